@@ -1,0 +1,30 @@
+#pragma once
+// The I/O error: raised when a work file or the report cannot be created,
+// opened, read, written or closed. Its text names the cause.
+
+#include <stdexcept>
+#include <string>
+
+namespace core {
+
+class IoError : public std::runtime_error {
+public:
+    IoError(unsigned long code, std::string path);
+
+    unsigned long Code() const noexcept { return code_; }
+    // The file the failure concerns; empty when unknown.
+    const std::string& Path() const noexcept { return path_; }
+
+private:
+    unsigned long code_;
+    std::string path_;
+};
+
+// "File not found", "Invalid filename", "Too many open files", "File access
+// denied", "Read beyond end of file", "Disk full", otherwise "I/O error N".
+std::string IoErrorText(unsigned long code);
+
+// Raises IoError for the calling thread's last error.
+[[noreturn]] void RaiseLastIoError(const std::string& path);
+
+}  // namespace core

@@ -1,0 +1,29 @@
+#include "core/message_box.h"
+
+#include <windows.h>
+
+#include <cstdio>
+
+namespace core {
+namespace {
+
+MessageBoxHook gHook;
+
+}  // namespace
+
+void SetMessageBoxHook(MessageBoxHook hook) { gHook = std::move(hook); }
+
+int ShowMessageBox(const std::string& text, const std::string& caption, unsigned flags) {
+    if (gHook) return gHook(text, caption, flags);
+    return ::MessageBoxA(nullptr, text.c_str(), caption.c_str(), flags);
+}
+
+MessageBoxHook StandardErrorMessageBox() {
+    return [](const std::string& text, const std::string& caption, unsigned) {
+        std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+        std::fflush(stderr);
+        return IDOK;
+    };
+}
+
+}  // namespace core

@@ -1,0 +1,22 @@
+#pragma once
+// The one way an engine shows a message box. The window shows a real box,
+// the console program prints to standard error, tests capture the text.
+
+#include <functional>
+#include <string>
+
+namespace core {
+
+// Returns the button pressed (IDOK and friends), as MessageBox does.
+using MessageBoxHook =
+    std::function<int(const std::string& text, const std::string& caption, unsigned flags)>;
+
+// Installs a hook; an empty one restores the default (a real message box).
+void SetMessageBoxHook(MessageBoxHook hook);
+
+int ShowMessageBox(const std::string& text, const std::string& caption, unsigned flags);
+
+// A hook that writes "caption: text" to standard error and answers IDOK.
+MessageBoxHook StandardErrorMessageBox();
+
+}  // namespace core

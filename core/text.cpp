@@ -1,0 +1,38 @@
+#include "core/text.h"
+
+namespace core {
+namespace {
+
+char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+size_t FolderEnd(std::string_view path) {
+    size_t cut = path.find_last_of("\\:");
+    return cut == std::string_view::npos ? 0 : cut + 1;
+}
+
+}  // namespace
+
+std::string AsciiUpper(std::string_view text) {
+    std::string upper(text);
+    for (char& c : upper) c = UpperAscii(c);
+    return upper;
+}
+
+bool AsciiEqualNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (UpperAscii(a[i]) != UpperAscii(b[i])) return false;
+    }
+    return true;
+}
+
+std::string_view FileNamePart(std::string_view path) { return path.substr(FolderEnd(path)); }
+
+std::string_view FolderPart(std::string_view path) { return path.substr(0, FolderEnd(path)); }
+
+std::string WithTrailingBackslash(std::string path) {
+    if (!path.empty() && path.back() != '\\') path += '\\';
+    return path;
+}
+
+}  // namespace core

@@ -1,0 +1,24 @@
+#pragma once
+// Small text helpers shared by the engines.
+
+#include <string>
+#include <string_view>
+
+namespace core {
+
+// Upper case for the letters a to z only; every other byte unchanged.
+std::string AsciiUpper(std::string_view text);
+
+// Case-insensitive equality for the letters a to z only.
+bool AsciiEqualNoCase(std::string_view a, std::string_view b);
+
+// The part of a path after its last "\" or ":" (the whole path when neither).
+std::string_view FileNamePart(std::string_view path);
+
+// The part of a path up to and including its last "\" or ":" (empty when neither).
+std::string_view FolderPart(std::string_view path);
+
+// A folder path with a backslash at its end (unchanged when it has one or is empty).
+std::string WithTrailingBackslash(std::string path);
+
+}  // namespace core

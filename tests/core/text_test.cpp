@@ -1,0 +1,35 @@
+#include "core/text.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(AsciiUpper, ChangesOnlyTheLettersAToZ) {
+    EXPECT_EQ(core::AsciiUpper("c:\\app\\mysystem.ini"), "C:\\APP\\MYSYSTEM.INI");
+    EXPECT_EQ(core::AsciiUpper("grüße{}"), "GRüßE{}");
+    EXPECT_TRUE(core::AsciiEqualNoCase("Sentrx$$.$$1", "SENTRX$$.$$1"));
+    EXPECT_FALSE(core::AsciiEqualNoCase("ü", "Ü"));
+}
+
+TEST(PathParts, SplitAtTheLastBackslashOrColon) {
+    struct Case {
+        const char* path;
+        const char* folder;
+        const char* name;
+    };
+    const Case cases[] = {
+        {"C:\\WINDOWS\\WIN.INI", "C:\\WINDOWS\\", "WIN.INI"},
+        {"c:WIN.INI", "c:", "WIN.INI"},
+        {"WIN.INI", "", "WIN.INI"},
+        {"c:\\", "c:\\", ""},
+        {"\\\\server\\share\\x", "\\\\server\\share\\", "x"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(core::FolderPart(c.path), c.folder) << c.path;
+        EXPECT_EQ(core::FileNamePart(c.path), c.name) << c.path;
+    }
+    EXPECT_EQ(core::WithTrailingBackslash("C:\\WINDOWS"), "C:\\WINDOWS\\");
+    EXPECT_EQ(core::WithTrailingBackslash("C:\\WINDOWS\\"), "C:\\WINDOWS\\");
+}
+
+}  // namespace

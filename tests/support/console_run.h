@@ -1,0 +1,21 @@
+#pragma once
+// Runs a console program and collects what it printed.
+
+#include <string>
+
+namespace testsupport {
+
+struct ProgramRun {
+    unsigned long exitCode = 0;
+    std::string out;  // standard output, bytes as written
+    std::string err;  // standard error
+};
+
+// Starts commandLine (program path quoted by the caller as needed) with
+// redirected output, waits for it to end. Fails the test when it cannot start.
+ProgramRun RunProgram(const std::string& commandLine, const std::string& currentDir = "");
+
+// The full path of a program built beside the running test executable.
+std::string BuiltProgram(const std::string& fileName);
+
+}  // namespace testsupport

@@ -1,0 +1,29 @@
+#pragma once
+// Building and reading fixture files byte for byte.
+
+#include <windows.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace testsupport {
+
+// Creates or replaces a file with exactly these bytes (ASSERT-style failure on error).
+void WriteFileBytes(const std::string& path, std::string_view bytes);
+
+// The file's bytes; fails the test when it cannot be read.
+std::string ReadFileBytes(const std::string& path);
+
+bool FileExists(const std::string& path);
+
+// The lines of a CR LF text, without their CR LF; a missing final CR LF is a test failure.
+std::vector<std::string> SplitCrLfLines(std::string_view text);
+
+// Lines joined, each followed by CR LF.
+std::string JoinCrLfLines(const std::vector<std::string>& lines);
+
+// Sets the last-write time (and creation time) of a file or folder from a local time.
+void SetLocalWriteTime(const std::string& path, const SYSTEMTIME& local);
+
+}  // namespace testsupport
