@@ -1,4 +1,5 @@
 #include "cli/command.h"
+#include "cli/track_command.h"
 
 #include <vector>
 
@@ -6,6 +7,23 @@ namespace cli {
 
 std::span<const Command> Commands() {
     static const std::vector<Command> kCommands = {
+        {"track", "[options] -- PROGRAM [ARGS...]",
+         "a whole run, unattended: before-pictures, start the installer, wait for it,\n"
+         "      after-pictures, report; prints the report's full name. Options:\n"
+         "        --mode disk|time     disk contents (default) or file time comparison\n"
+         "        --watch ROOT         a watched drive or folder (repeatable; default the\n"
+         "                             drive of the Windows folder)\n"
+         "        --ini FILE           a watched INI file (repeatable; default WIN.INI and\n"
+         "                             SYSTEM.INI of the Windows folder)\n"
+         "        --no-ini             watch no INI file\n"
+         "        --ignore BRANCH      a registry branch to ignore (repeatable; default\n"
+         "                             HKEY_LOCAL_MACHINE\\ENUM\\ROOT)\n"
+         "        --description TEXT   the report's description\n"
+         "        --report FILE        the report file (default the next free NNNN.RPT\n"
+         "                             in the program's folder)\n"
+         "        --wait-tree          wait for every process the installer started\n"
+         "      Exit codes: 0 report written, 1 failure, 2 usage, 3 aborted (no report)",
+         RunTrack},
     };
     return kCommands;
 }

@@ -1,0 +1,118 @@
+#include "cli/track_command.h"
+
+#include "cli/track_options.h"
+#include "core/abort.h"
+#include "core/exe_type.h"
+#include "core/launcher.h"
+#include "core/platform.h"
+#include "core/run.h"
+#include "core/run_state.h"
+#include "core/text_file.h"
+#include "core/work_files.h"
+
+#include <windows.h>
+
+#include <cstdio>
+#include <memory>
+
+namespace cli {
+namespace {
+
+constexpr unsigned long kPollMs = 200;
+
+// Status lines go to standard error, one per call: caption, then detail.
+void PrintStatus(const std::string& caption, const std::string& detail) {
+    std::string line = caption;
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    if (!detail.empty()) line += " " + detail;
+    std::fprintf(stderr, "%s\n", line.c_str());
+    std::fflush(stderr);
+}
+
+std::string RefusalReason(core::ExeType type) {
+    std::string name = core::ExeTypeName(type);
+    return name.empty() ? "Incomplete program name" : name;
+}
+
+core::RunDescription DescribeRun(const TrackOptions& options, core::ExeType exeType) {
+    core::RunDescription run;
+    run.watchList = options.watch;
+    run.iniFiles = options.iniFiles;
+    run.ignoreList = options.ignore;
+    run.exeType = exeType;
+    run.trackMode = options.trackMode;
+    run.programDir = core::ProgramDir();
+    run.reportName = options.report;
+    run.description = options.description;
+    run.platformText = core::PlatformDescription();
+    run.trackModeText = options.trackMode == core::kTrackFileTime ? "File time comparison"
+                                                                  : "Disk contents comparison";
+    run.status = PrintStatus;
+    return run;
+}
+
+// Deletes the run's work files however the command ends.
+class WorkFileCleanup {
+public:
+    explicit WorkFileCleanup(const core::WorkFileSet& files) : files_(files) {}
+    ~WorkFileCleanup() { core::DeleteWorkFiles(files_); }
+    WorkFileCleanup(const WorkFileCleanup&) = delete;
+    WorkFileCleanup& operator=(const WorkFileCleanup&) = delete;
+
+private:
+    const core::WorkFileSet& files_;
+};
+
+enum class WaitEnd { Finished, Aborted };
+
+// Waits for the install program (and, with a job, for every process it
+// started), giving the completion notice when the program itself ends.
+WaitEnd WaitForInstall(const core::FinishSignal& finished, const core::InstallJob* job) {
+    core::RunState state = core::RunState::InstallStarted;
+    while (!finished.Wait(kPollMs)) {
+        if (core::AbortFlag() == -1) return WaitEnd::Aborted;
+    }
+    core::InstallFinished(state, PrintStatus);
+    while (job && !job->WaitUntilEmpty(kPollMs)) {
+        if (core::AbortFlag() == -1) return WaitEnd::Aborted;
+    }
+    return WaitEnd::Finished;
+}
+
+}  // namespace
+
+int RunTrack(const Args& args) {
+    TrackOptions options = ParseTrackOptions(args);
+    core::ExeType exeType = core::GetExeType(options.program, core::PlatformId());
+    if (exeType < 0) {
+        std::fprintf(stderr, "sentrix-cli: %s: %s\n", options.program.c_str(),
+                     RefusalReason(exeType).c_str());
+        return kExitFailure;
+    }
+
+    core::RunDescription run = DescribeRun(options, exeType);
+    core::WorkFileSet files = core::MakeWorkFileSet(run.programDir, run.iniFiles);
+    WorkFileCleanup cleanup(files);
+
+    if (core::RunBeforePhase(run, files) == core::PhaseEnd::Aborted) return kExitAborted;
+
+    std::unique_ptr<core::InstallJob> job;
+    if (options.waitTree) job = std::make_unique<core::InstallJob>();
+    core::FinishSignal finished;
+    if (!core::LaunchInstaller(options.program, options.parameters, finished.Notice(), job.get())) {
+        unsigned long code = ::GetLastError();
+        PrintStatus("ERROR. ", core::FailedLaunchMessage(code, options.program));
+        return kExitFailure;
+    }
+    PrintStatus("Installation in progress.", "");
+    if (WaitForInstall(finished, job.get()) == WaitEnd::Aborted) return kExitAborted;
+
+    if (core::RunAfterPhase(run, files) == core::PhaseEnd::Aborted) return kExitAborted;
+
+    core::TextWriter out = core::TextWriter::StandardOutput();
+    out.WriteLine(run.reportName);
+    out.Close();
+    return kExitOk;
+}
+
+}  // namespace cli

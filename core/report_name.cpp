@@ -1,0 +1,18 @@
+#include "core/report_name.h"
+
+#include <windows.h>
+
+#include <cstdio>
+
+namespace core {
+
+std::string NextFreeReportName(const std::string& programDir) {
+    for (unsigned long n = 0;; ++n) {
+        char name[32];
+        std::snprintf(name, sizeof name, "%.4lu.RPT", n);
+        std::string candidate = programDir + name;
+        if (::GetFileAttributesA(candidate.c_str()) == INVALID_FILE_ATTRIBUTES) return candidate;
+    }
+}
+
+}  // namespace core

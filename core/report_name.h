@@ -1,0 +1,12 @@
+#pragma once
+// The default report file name.
+
+#include <string>
+
+namespace core {
+
+// programDir + the first of 0000.RPT, 0001.RPT, ... (at least four digits,
+// no upper bound) that names no existing file.
+std::string NextFreeReportName(const std::string& programDir);
+
+}  // namespace core

@@ -1,0 +1,26 @@
+#pragma once
+// The installation report: a plain-text file written once, start to end.
+
+#include "core/lists.h"
+#include "core/run.h"
+#include "core/text_file.h"
+
+#include <windows.h>
+
+#include <string>
+
+namespace core {
+
+// Creates the report file named by the run, writes the header and the disk
+// block from lists 1 to 3, then the DOS lines, or each INI file's block and
+// the registry block, running those comparisons as it goes (they reuse the
+// lists). Raises IoError; the file keeps what was written before a failure.
+void WriteReport(const RunDescription& run, const WorkFileSet& files, ResultLists& lists);
+
+// The header block, ending with its blank line.
+void WriteReportHeader(TextWriter& out, const RunDescription& run);
+
+// "dddd, mmmm d, yyyy  hh:mm AM/PM" with the user's day and month names.
+std::string FormatReportDate(const SYSTEMTIME& local);
+
+}  // namespace core

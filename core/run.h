@@ -1,0 +1,58 @@
+#pragma once
+// One tracking run in two phases, over a description that the window and
+// the console program fill from their own controls and options.
+
+#include "core/lists.h"
+#include "core/status.h"
+#include "core/work_file_set.h"
+
+#include <windows.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace core {
+
+inline constexpr uint8_t kTrackFileTime = 0;
+inline constexpr uint8_t kTrackDiskContents = 1;
+
+struct RunDescription {
+    WatchList watchList;                  // watched roots, in drive-row order
+    std::vector<std::string> iniFiles;    // watched INI files, as listed
+    std::vector<std::string> ignoreList;  // registry branches to ignore, upper case
+    int32_t exeType = 0;
+    uint8_t trackMode = kTrackDiskContents;
+    FILETIME startTime{};  // set by the before-phase
+    std::string programDir;
+    std::string reportName;     // full name of the report file
+    std::string description;    // the report's first line
+    std::string platformText;   // the report's platform line
+    std::string trackModeText;  // "File time comparison" or "Disk contents comparison"
+    StatusProc status;
+    std::function<SYSTEMTIME()> localClock;  // empty: the system's local time
+};
+
+// A DOS install program (codes 1 to 3): its INI files and registry are not tracked.
+inline bool IsDosExeType(int32_t exeType) { return static_cast<uint32_t>(exeType) - 1u < 3u; }
+
+enum class PhaseEnd { Completed, Aborted };
+
+// Records the before-pictures and takes StartTime. Aborted when the abort
+// flag is set at a checkpoint. Raises IoError when a work file fails.
+PhaseEnd RunBeforePhase(RunDescription& run, const WorkFileSet& files);
+
+// Records the after-pictures, compares and writes the report file. Aborted
+// (no report file) when the abort flag is set at a checkpoint before the
+// report. Raises IoError when a work file or the report fails.
+PhaseEnd RunAfterPhase(const RunDescription& run, const WorkFileSet& files);
+
+// Removes the work files' names from a file result list: for each work file,
+// the first entry naming it (case ignored).
+void DropWorkFiles(ResultList& list, const WorkFileSet& files);
+
+// Deletes every work file of the run, ignoring failures.
+void DeleteWorkFiles(const WorkFileSet& files);
+
+}  // namespace core

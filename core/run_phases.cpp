@@ -1,0 +1,123 @@
+#include "core/run.h"
+
+#include "core/abort.h"
+#include "core/locale_compare.h"
+#include "core/report_writer.h"
+#include "core/text_file.h"
+#include "files/directory_comparer.h"
+#include "files/directory_recorder.h"
+#include "files/file_time_scan.h"
+#include "ini/devices.h"
+#include "ini/ini_snapshot.h"
+#include "registry/registry_recorder.h"
+
+#include <algorithm>
+
+namespace core {
+namespace {
+
+bool Aborted() { return AbortFlag() == -1; }
+
+bool FileExists(const std::string& path) {
+    DWORD attributes = ::GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+void WriteEmptySnapshot(const std::string& path) { TextWriter(path).Close(); }
+
+// One watched INI file. A file that is missing in this phase (the installer
+// creates or deletes it) gets empty snapshots, so the report lists its
+// sections and keys as added or deleted instead of failing on a snapshot
+// that was never written.
+void RecordIni(const RunDescription& run, const IniWorkFiles& ini, Phase phase) {
+    ini::RecordIniFileTo(ini.item, ini.snapshot[phase], run.status);
+    if (!Aborted() && !FileExists(ini::IniFullPath(ini.item))) {
+        WriteEmptySnapshot(ini.snapshot[phase]);
+    }
+    if (!ini.tracksDevices) return;
+    // The two phases word this line differently.
+    ReportStatus(run.status, phase == kBefore ? "Recording INI file:" : "recording INI file",
+                 "SYSTEM.INI devices");
+    if (FileExists(ini.item)) {
+        ini::RecordDevices(ini.item, ini.devices[phase]);
+    } else {
+        WriteEmptySnapshot(ini.devices[phase]);
+    }
+}
+
+// The recorders of one phase. False when the run was aborted at a checkpoint.
+bool RecordPhase(const RunDescription& run, const WorkFileSet& files, Phase phase) {
+    if (run.trackMode == kTrackDiskContents) {
+        files::RecordDirectories(files.directory[phase], run.watchList, run.status);
+    }
+    if (Aborted()) return false;
+    if (IsDosExeType(run.exeType)) return true;
+
+    for (const IniWorkFiles& ini : files.ini) {
+        RecordIni(run, ini, phase);
+        if (Aborted()) return false;
+    }
+    registry::RecordRegistry(files.registryBase, PhaseSuffix(phase), run.ignoreList, run.status);
+    return !Aborted();
+}
+
+}  // namespace
+
+PhaseEnd RunBeforePhase(RunDescription& run, const WorkFileSet& files) {
+    if (!RecordPhase(run, files, kBefore)) return PhaseEnd::Aborted;
+    ::GetSystemTimeAsFileTime(&run.startTime);
+    return PhaseEnd::Completed;
+}
+
+PhaseEnd RunAfterPhase(const RunDescription& run, const WorkFileSet& files) {
+    if (!RecordPhase(run, files, kAfter)) return PhaseEnd::Aborted;
+
+    ResultLists lists;
+    if (run.trackMode == kTrackFileTime) {
+        files::ScanFileTimes(lists[0], run.startTime, run.watchList, run.status);
+    } else {
+        files::CompareDirectories(files.directory[kBefore], files.directory[kAfter], lists[0],
+                                  lists[1], lists[2], run.status);
+    }
+    // Deleted files (list 2) are left as found: a work file that vanished is news.
+    files::RemoveSystemFiles(lists[2]);
+    files::RemoveSystemFiles(lists[0]);
+    DropWorkFiles(lists[0], files);
+    DropWorkFiles(lists[2], files);
+    if (Aborted()) return PhaseEnd::Aborted;
+
+    WriteReport(run, files, lists);
+    return PhaseEnd::Completed;
+}
+
+void DropWorkFiles(ResultList& list, const WorkFileSet& files) {
+    auto drop = [&list](const std::string& name) {
+        auto found = std::find_if(list.begin(), list.end(),
+                                  [&](const std::string& entry) { return LocaleEqual(entry, name); });
+        if (found != list.end()) list.erase(found);
+    };
+    for (const std::string& name : files.directory) drop(name);
+    for (const IniWorkFiles& ini : files.ini) {
+        if (!ini.tracksDevices) continue;
+        for (const std::string& name : ini.devices) drop(name);
+    }
+    for (const std::string& name : files.registry) drop(name);
+    for (const IniWorkFiles& ini : files.ini) {
+        for (const std::string& name : ini.snapshot) drop(name);
+    }
+}
+
+void DeleteWorkFiles(const WorkFileSet& files) {
+    auto remove = [](const std::string& name) { ::DeleteFileA(name.c_str()); };
+    for (const std::string& name : files.directory) remove(name);
+    for (const std::string& name : files.registry) remove(name);
+    for (const IniWorkFiles& ini : files.ini) {
+        if (!ini.tracksDevices) continue;
+        for (const std::string& name : ini.devices) remove(name);
+    }
+    for (const IniWorkFiles& ini : files.ini) {
+        for (const std::string& name : ini.snapshot) remove(name);
+    }
+}
+
+}  // namespace core

@@ -1,0 +1,226 @@
+// A small install program with known effects, for end-to-end runs and the
+// demo. `--prepare` lays down the state before an install; without it the
+// program installs: it adds, changes and deletes files and folders, INI
+// sections and keys, SYSTEM.INI device lines, and registry keys and values.
+//
+//   sample_installer [--prepare] [--dir DIR] [--ini FILE] [--system-ini FILE]
+//                    [--reg HKCU|HKLM\PATH] [--child-delay MS]
+//
+// With --child-delay the program starts a copy of itself that waits MS
+// milliseconds before it installs, and ends at once: an installer that
+// hands its work to another process.
+
+#include <windows.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Options {
+    bool prepare = false;
+    std::string dir, ini, systemIni, reg;
+    int childDelay = -1;
+    int delay = 0;
+};
+
+void Fail(const std::string& what) {
+    std::fprintf(stderr, "sample_installer: %s (error %lu)\n", what.c_str(), ::GetLastError());
+    std::exit(1);
+}
+
+void WriteBytes(const std::string& path, const std::string& bytes) {
+    HANDLE file = ::CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) Fail("cannot write " + path);
+    DWORD written = 0;
+    bool ok = ::WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    ::CloseHandle(file);
+    if (!ok) Fail("cannot write " + path);
+}
+
+void MakeFolder(const std::string& path) {
+    if (!::CreateDirectoryA(path.c_str(), nullptr) && ::GetLastError() != ERROR_ALREADY_EXISTS) {
+        Fail("cannot create " + path);
+    }
+}
+
+void Remove(const std::string& path) {
+    if (!::DeleteFileA(path.c_str())) Fail("cannot delete " + path);
+}
+
+void RemoveFolder(const std::string& path) {
+    if (!::RemoveDirectoryA(path.c_str())) Fail("cannot remove " + path);
+}
+
+// Files: keep.txt stays, change.txt grows, remove.txt goes, old\ goes with
+// its file, new.txt and NewFolder\inside.dat arrive.
+void Files(const std::string& dir, bool prepare) {
+    if (prepare) {
+        WriteBytes(dir + "\\keep.txt", "kept\r\n");
+        WriteBytes(dir + "\\change.txt", "version 1\r\n");
+        WriteBytes(dir + "\\remove.txt", "to be removed\r\n");
+        MakeFolder(dir + "\\old");
+        WriteBytes(dir + "\\old\\inner.txt", "old\r\n");
+        return;
+    }
+    WriteBytes(dir + "\\change.txt", "version 2, longer\r\n");
+    Remove(dir + "\\remove.txt");
+    Remove(dir + "\\old\\inner.txt");
+    RemoveFolder(dir + "\\old");
+    WriteBytes(dir + "\\new.txt", "new\r\n");
+    MakeFolder(dir + "\\NewFolder");
+    WriteBytes(dir + "\\NewFolder\\inside.dat", std::string(1000, 'x'));
+}
+
+void Profile(const char* section, const char* key, const char* value, const std::string& file) {
+    if (!::WritePrivateProfileStringA(section, key, value, file.c_str())) Fail("cannot write " + file);
+}
+
+// INI: [General]Version changes, [General]Obsolete goes, [Legacy] goes,
+// [Features] arrives with one key.
+void Ini(const std::string& file, bool prepare) {
+    if (prepare) {
+        WriteBytes(file, "[General]\r\nVersion=1.0\r\nObsolete=yes\r\n[Legacy]\r\nMode=old\r\n");
+        return;
+    }
+    Profile("General", "Version", "2.0", file);
+    Profile("General", "Obsolete", nullptr, file);
+    Profile("Legacy", nullptr, nullptr, file);
+    Profile("Features", "Fast", "1", file);
+}
+
+// SYSTEM.INI: one device line replaced by another, [boot] untouched.
+void SystemIni(const std::string& file, bool prepare) {
+    std::string text = "[boot]\r\nshell=Explorer.exe\r\n[386Enh]\r\ndevice=vmm.vxd\r\n";
+    WriteBytes(file, text + (prepare ? "device=old.386\r\n" : "device=sample.386\r\n"));
+}
+
+HKEY RootOf(const std::string& reg, std::string& path) {
+    size_t cut = reg.find('\\');
+    std::string root = reg.substr(0, cut);
+    path = cut == std::string::npos ? "" : reg.substr(cut + 1);
+    if (root == "HKCU") return HKEY_CURRENT_USER;
+    if (root == "HKLM") return HKEY_LOCAL_MACHINE;
+    Fail("unknown root in " + reg);
+    return nullptr;
+}
+
+HKEY CreateKey(HKEY root, const std::string& path) {
+    HKEY key = nullptr;
+    if (::RegCreateKeyExA(root, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
+                          nullptr) != ERROR_SUCCESS) {
+        Fail("cannot create key " + path);
+    }
+    return key;
+}
+
+void SetValue(HKEY key, const char* name, DWORD type, const void* data, size_t size) {
+    if (::RegSetValueExA(key, name, 0, type, static_cast<const BYTE*>(data),
+                         static_cast<DWORD>(size)) != ERROR_SUCCESS) {
+        Fail(std::string("cannot set value ") + name);
+    }
+}
+
+void SetText(HKEY key, const char* name, const char* text, DWORD type = REG_SZ) {
+    SetValue(key, name, type, text, std::strlen(text) + 1);
+}
+
+// Registry: Change changes, Remove goes, Old\ goes, Installed\ arrives with a
+// value of every common type.
+void Registry(const std::string& reg, bool prepare) {
+    std::string path;
+    HKEY root = RootOf(reg, path);
+    if (prepare) {
+        ::RegDeleteTreeA(root, path.c_str());
+        HKEY key = CreateKey(root, path);
+        SetText(key, "Keep", "kept");
+        SetText(key, "Change", "old");
+        DWORD one = 1;
+        SetValue(key, "Remove", REG_DWORD, &one, sizeof one);
+        HKEY old = CreateKey(key, "Old");
+        SetText(old, "Inner", "old");
+        ::RegCloseKey(old);
+        ::RegCloseKey(key);
+        return;
+    }
+    HKEY key = CreateKey(root, path);
+    SetText(key, "Change", "new");
+    if (::RegDeleteValueA(key, "Remove") != ERROR_SUCCESS) Fail("cannot delete value Remove");
+    if (::RegDeleteTreeA(key, "Old") != ERROR_SUCCESS) Fail("cannot delete key Old");
+    HKEY installed = CreateKey(key, "Installed");
+    SetText(installed, "", "default value");
+    SetText(installed, "Path", "%ProgramFiles%\\Sample", REG_EXPAND_SZ);
+    static const char kMulti[] = "one\0two\0";
+    SetValue(installed, "List", REG_MULTI_SZ, kMulti, sizeof kMulti);
+    DWORD dword = 42;
+    SetValue(installed, "Count", REG_DWORD, &dword, sizeof dword);
+    ULONGLONG qword = 0x0102030405060708ull;
+    SetValue(installed, "Big", REG_QWORD, &qword, sizeof qword);
+    const unsigned char binary[] = {0xde, 0xad, 0xbe, 0xef};
+    SetValue(installed, "Blob", REG_BINARY, binary, sizeof binary);
+    ::RegCloseKey(installed);
+    ::RegCloseKey(key);
+}
+
+Options Parse(int argc, char** argv) {
+    Options options;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        auto next = [&]() -> std::string {
+            if (i + 1 >= argc) Fail("missing value after " + arg);
+            return argv[++i];
+        };
+        if (arg == "--prepare") options.prepare = true;
+        else if (arg == "--dir") options.dir = next();
+        else if (arg == "--ini") options.ini = next();
+        else if (arg == "--system-ini") options.systemIni = next();
+        else if (arg == "--reg") options.reg = next();
+        else if (arg == "--child-delay") options.childDelay = std::stoi(next());
+        else if (arg == "--delay") options.delay = std::stoi(next());
+        else Fail("unknown argument " + arg);
+    }
+    return options;
+}
+
+std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+
+// Starts this program again with the same work after a delay, and returns at once.
+void HandOver(const Options& options) {
+    char self[MAX_PATH];
+    ::GetModuleFileNameA(nullptr, self, MAX_PATH);
+    std::string line = Quoted(self) + " --delay " + std::to_string(options.childDelay);
+    if (!options.dir.empty()) line += " --dir " + Quoted(options.dir);
+    if (!options.ini.empty()) line += " --ini " + Quoted(options.ini);
+    if (!options.systemIni.empty()) line += " --system-ini " + Quoted(options.systemIni);
+    if (!options.reg.empty()) line += " --reg " + Quoted(options.reg);
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION info{};
+    std::vector<char> buffer(line.begin(), line.end());
+    buffer.push_back('\0');
+    if (!::CreateProcessA(nullptr, buffer.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                          &startup, &info)) {
+        Fail("cannot start the second process");
+    }
+    ::CloseHandle(info.hThread);
+    ::CloseHandle(info.hProcess);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options = Parse(argc, argv);
+    if (options.childDelay >= 0) {
+        HandOver(options);
+        return 0;
+    }
+    if (options.delay > 0) ::Sleep(options.delay);
+    if (!options.dir.empty()) Files(options.dir, options.prepare);
+    if (!options.ini.empty()) Ini(options.ini, options.prepare);
+    if (!options.systemIni.empty()) SystemIni(options.systemIni, options.prepare);
+    if (!options.reg.empty()) Registry(options.reg, options.prepare);
+    return 0;
+}
