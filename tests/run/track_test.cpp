@@ -196,33 +196,19 @@ TEST_F(TrackRun, AnInstallerThatCreatesAWatchedIniFileHasItReportedAsAdded) {
     EXPECT_EQ(lines, expected);
 }
 
-TEST_F(TrackRun, ADosProgramLeavesIniFilesAndTheRegistryUntracked) {
-    // Wine reports a batch file as a DOS program on the Windows 95 family, so
-    // this copy of the program runs with that version.
-    std::string cli = dir / "sentrix-cli-win98.exe";
-    ASSERT_TRUE(::CopyFileA(testsupport::BuiltProgram("sentrix-cli.exe").c_str(), cli.c_str(), FALSE));
-    HKEY key = nullptr;
-    ASSERT_EQ(::RegCreateKeyExA(HKEY_CURRENT_USER,
-                                "Software\\Wine\\AppDefaults\\sentrix-cli-win98.exe", 0, nullptr, 0,
-                                KEY_ALL_ACCESS, nullptr, &key, nullptr),
-              ERROR_SUCCESS);
-    ::RegSetValueExA(key, "Version", 0, REG_SZ, reinterpret_cast<const BYTE*>("win98"), 6);
-    ::RegCloseKey(key);
-
-    std::string batch = dir / "setup.bat";
-    testsupport::WriteFileBytes(batch, "@echo dos> \"" + watched + "\\dos.txt\"\r\n");
-    ProgramRun run = Track("--watch " + Quoted(watched) + " " + iniOptions, batch, "", cli);
-    ::RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\Wine\\AppDefaults\\sentrix-cli-win98.exe");
-
-    ASSERT_EQ(run.exitCode, 0u) << run.err;
-    Lines header = Header("", "Disk contents comparison");
-    header[2] = core::PlatformDescription(1, 4, 10);
-    EXPECT_EQ(ReportLines(), Concat({header,
-                                     {"FILES AND DIRECTORIES ADDED: (1)", watched + "\\dos.txt", "",
-                                      "DOS install - INI files not tracked",
-                                      "DOS install - Registry not tracked", ""}}));
+TEST_F(TrackRun, ADosProgramIsNeitherIniNorRegistryTracked) {
+    // A DOS program (an MZ image without a Windows header). A 64-bit-only Wine
+    // cannot start it, so the run ends at the start with the system's message;
+    // the report of a DOS run is shown in run_phases_test.cpp.
+    std::string dos = dir / "setup.com";
+    testsupport::WriteFileBytes(dos, std::string("\xb4\x4c\xcd\x21", 4));
+    ProgramRun run = Track("--watch " + Quoted(watched) + " " + iniOptions, dos, "");
+    EXPECT_EQ(run.exitCode, 1u);
+    EXPECT_NE(run.err.find("Recording directory:"), std::string::npos) << run.err;
     EXPECT_EQ(run.err.find("INI file"), std::string::npos) << run.err;
     EXPECT_EQ(run.err.find("Registry"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("ERROR. "), std::string::npos) << run.err;
+    EXPECT_FALSE(testsupport::FileExists(report));
 }
 
 TEST_F(TrackRun, AFailedStartPrintsTheSystemMessageAndWritesNoReport) {
