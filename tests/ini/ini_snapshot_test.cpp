@@ -97,6 +97,22 @@ TEST(WriteIniSnapshot, RecordsSectionsAndKeysAsTheProfileServiceReadsThem) {
     for (const Case& c : cases) EXPECT_EQ(initest::SnapshotOfIni(c.ini), c.snapshot) << c.what;
 }
 
+// Names come through a buffer of 8192 bytes: 2000 names of 7 characters and
+// their NULs do not fit, the names after the first 1024 or so are lost.
+TEST(WriteIniSnapshot, KeyNamesBeyondTheBufferAreLost) {
+    std::string ini = "[S]\r\n";
+    for (int i = 0; i < 2000; ++i) ini += "key" + std::to_string(1000 + i) + "=1\r\n";
+    Lines snapshot = initest::SnapshotOfIni(ini);
+    ASSERT_FALSE(snapshot.empty());
+    EXPECT_EQ(snapshot.front(), "[S]");
+    size_t keys = snapshot.size() - 1;
+    EXPECT_GT(keys, 1000u);
+    EXPECT_LE(keys, 8192u / 8);
+    for (size_t i = 0; i < keys; ++i) {
+        EXPECT_EQ(snapshot[i + 1], "[S]key" + std::to_string(1000 + i) + "=1");
+    }
+}
+
 TEST(WriteIniSnapshot, AFileWithoutSectionsGivesAnEmptySnapshot) {
     TempDir dir;
     WriteFileBytes(dir / "empty.ini", "");
