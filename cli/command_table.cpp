@@ -1,4 +1,5 @@
 #include "cli/command.h"
+#include "cli/ini_commands.h"
 #include "cli/track_command.h"
 
 #include <vector>
@@ -7,6 +8,10 @@ namespace cli {
 
 std::span<const Command> Commands() {
     static const std::vector<Command> kCommands = {
+        {"record-ini", "INI WORKDIR SUFFIX", "INI snapshot as a run writes it", RunRecordIni},
+        {"record-devices", "INI SNAPSHOT", "SYSTEM.INI device snapshot", RunRecordDevices},
+        {"compare-ini", "ITEM BEFORE AFTER [DEVBEFORE DEVAFTER]",
+         "prints the report block of one watched INI file", RunCompareIni},
         {"track", "[options] -- PROGRAM [ARGS...]",
          "a whole run, unattended: before-pictures, start the installer, wait for it,\n"
          "      after-pictures, report; prints the report's full name. Options:\n"

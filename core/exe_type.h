@@ -1,0 +1,34 @@
+#pragma once
+// Classification of the install program and the platform facts it depends on.
+
+#include <cstdint>
+#include <string>
+
+namespace core {
+
+// Install program codes: 0 none (two-phase), 1-3 DOS programs, 4-5 Windows
+// programs, 6 setup .INF file, below 0 refusals.
+using ExeType = std::int32_t;
+
+inline constexpr unsigned long kPlatformWindows = 1;  // VER_PLATFORM_WIN32_WINDOWS
+inline constexpr unsigned long kPlatformNt = 2;       // VER_PLATFORM_WIN32_NT
+
+// The operating system's platform identifier and version, read once on first use.
+struct PlatformVersion {
+    unsigned long platformId = 0;
+    unsigned long major = 0;
+    unsigned long minor = 0;
+};
+const PlatformVersion& CurrentPlatformVersion();
+
+// The platform identifier read at start (1 Windows 95 family, 2 Windows NT).
+unsigned long PlatformId();
+
+// The ExeType code of the named file, classified as `platformId` does it; the name
+// is used as typed (relative to the current folder). Never raises.
+ExeType GetExeType(const std::string& name, unsigned long platformId);
+
+// The type name shown for a code; empty for codes without one.
+std::string ExeTypeName(ExeType code);
+
+}  // namespace core

@@ -1,0 +1,42 @@
+// Runs only with Wine's Windows version for this program set to "win98" (the
+// platform tests set it before they start this program): the Windows 95 family
+// path of the install program check.
+
+#include "core/exe_type.h"
+#include "core/platform.h"
+#include "tests/platform/exe_fixtures.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(Win98Platform, VersionQueryReportsTheWindows95Family) {
+    const core::PlatformVersion& version = core::CurrentPlatformVersion();
+    EXPECT_EQ(version.platformId, core::kPlatformWindows);
+    EXPECT_EQ(core::PlatformId(), core::kPlatformWindows);
+    EXPECT_EQ(version.major, 4u);
+    EXPECT_EQ(version.minor, 10u);
+    EXPECT_EQ(core::PlatformDescription(), "Windows 95, version 4.10");
+    EXPECT_EQ(core::VersionKeyPath(), "\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion");
+}
+
+TEST(Win98Platform, RealFilesThroughTheShellQuery) {
+    ASSERT_EQ(core::PlatformId(), core::kPlatformWindows);
+    testsupport::ExeFixtures fixtures;
+    testsupport::ExpectExeTypes(fixtures, core::PlatformId(),
+                                {
+                                    {"win64.exe", 5},
+                                    // Wine's shell gives batch files no executable
+                                    // type, so they fall to the extension test.
+                                    {"install.bat", -2},
+                                    {"setup.inf", 6},
+                                    {"readme.txt", -2},
+                                    {"dosprog.exe", 1},
+                                    {"dosprog.com", 2},
+                                    {"missing.exe", -1},
+                                    {"SETUP.EXE", -1},  // a folder
+                                    {"APPS.V2\\SETUP", -2},
+                                });
+}
+
+}  // namespace
