@@ -8,16 +8,20 @@
 namespace files {
 namespace {
 
-// A rough guess at the locale order that costs no system call: punctuation,
-// then digits, then letters with case ignored, then every other byte. Most
-// folders come out of it already in locale order; the check after it finds
-// those that do not, and only they pay for a full sort by the locale.
+constexpr uint16_t kIgnored = 0;
+
+// A rough guess at the locale order that costs no system call: punctuation
+// in the locale's order, then digits, then letters with case ignored, then
+// every other byte; hyphens and apostrophes left out, as the locale's word
+// order leaves them out. Most folders come out of it already in locale
+// order; the check after it finds those that do not, and only they pay for
+// a full sort by the locale.
 std::array<uint16_t, 256> MakeGuessRanks() {
     std::array<uint16_t, 256> rank{};
     for (int byte = 0; byte < 256; ++byte) rank[byte] = static_cast<uint16_t>(0x300 + byte);
     uint16_t next = 0x100;
     for (unsigned char c : std::string_view(" !\"#$%&()*,./:;?@[\\]^_`{|}~+<=>")) rank[c] = next++;
-    rank['\''] = rank['-'] = 0x0FF;
+    rank['\''] = rank['-'] = kIgnored;
     for (int c = '0'; c <= '9'; ++c) rank[c] = static_cast<uint16_t>(0x180 + c);
     for (int c = 'A'; c <= 'Z'; ++c)
         rank[c] = rank[c + ('a' - 'A')] = static_cast<uint16_t>(0x200 + c);
@@ -27,13 +31,17 @@ std::array<uint16_t, 256> MakeGuessRanks() {
 const std::array<uint16_t, 256> kGuessRank = MakeGuessRanks();
 
 bool GuessLess(std::string_view a, std::string_view b) {
-    const size_t common = std::min(a.size(), b.size());
-    for (size_t i = 0; i < common; ++i) {
-        uint16_t ra = kGuessRank[static_cast<unsigned char>(a[i])];
-        uint16_t rb = kGuessRank[static_cast<unsigned char>(b[i])];
+    size_t i = 0, j = 0;
+    for (;;) {
+        while (i < a.size() && kGuessRank[static_cast<unsigned char>(a[i])] == kIgnored) ++i;
+        while (j < b.size() && kGuessRank[static_cast<unsigned char>(b[j])] == kIgnored) ++j;
+        if (i == a.size() || j == b.size()) break;
+        const uint16_t ra = kGuessRank[static_cast<unsigned char>(a[i++])];
+        const uint16_t rb = kGuessRank[static_cast<unsigned char>(b[j++])];
         if (ra != rb) return ra < rb;
     }
-    return a.size() < b.size();
+    if ((i == a.size()) != (j == b.size())) return i == a.size();
+    return a < b;  // equal but for ignored bytes or case: any fixed order will do
 }
 
 // Entry a belongs before entry b, given the locale comparison of their names.

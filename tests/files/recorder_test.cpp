@@ -1,9 +1,11 @@
 // The directory snapshot, byte for byte, on real folders under Wine.
 
 #include "core/abort.h"
+#include "core/handles.h"
 #include "core/io_error.h"
 #include "files/directory_recorder.h"
 #include "files/shorten_path.h"
+#include "files/stamp.h"
 #include "tests/files/tree_fixture.h"
 #include "tests/support/abort_scope.h"
 #include "tests/support/file_fixtures.h"
@@ -12,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -168,6 +171,66 @@ TEST_F(RecorderTest, SnapshotThatCannotBeCreatedRaisesTheIoError) {
         EXPECT_STREQ(error.what(), "Invalid filename");
         EXPECT_EQ(error.Path(), badPath);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The order in which the file system lists a folder's entries.
+std::vector<std::string> EnumerationOrder(const std::string& folder) {
+    std::vector<std::string> names;
+    WIN32_FIND_DATAA data;
+    core::FindHandle find(::FindFirstFileA((folder + "\\*").c_str(), &data));
+    if (!find) return names;
+    do {
+        if (data.cFileName[0] != '.') names.push_back(data.cFileName);
+    } while (::FindNextFileA(find.Get(), &data));
+    return names;
+}
+
+TEST_F(RecorderTest, NamesEqualButForCaseBecomeOneEntryPerKind) {
+    // Possible only in a case-sensitive folder, made here on the Linux side.
+    const std::string folder = testsupport::UnixPath(tree_.Path());
+    ASSERT_FALSE(folder.empty());
+    testsupport::RunUnixShell("cd '" + folder +
+                              "' && printf 1 > dup.txt && printf 22 > DUP.TXT && "
+                              "printf 333 > Dup.Txt && mkdir dup.TXT.d && mkdir DUP.TXT.D");
+    const std::vector<std::string> order = EnumerationOrder(tree_.Path());
+    ASSERT_EQ(order.size(), 5u);
+    auto foundFirst = [&](const std::vector<std::string>& spellings) {
+        for (const std::string& name : order) {
+            if (std::find(spellings.begin(), spellings.end(), name) != spellings.end()) return name;
+        }
+        return std::string();
+    };
+    auto foundLast = [&](const std::vector<std::string>& spellings) {
+        for (auto it = order.rbegin(); it != order.rend(); ++it) {
+            if (std::find(spellings.begin(), spellings.end(), *it) != spellings.end()) return *it;
+        }
+        return std::string();
+    };
+    const std::vector<std::string> files = {"dup.txt", "DUP.TXT", "Dup.Txt"};
+    const std::vector<std::string> folders = {"dup.TXT.d", "DUP.TXT.D"};
+    const std::string bytes = Record({tree_.Path()});
+    const auto lines = LevelsAndNames(bytes);
+    const std::vector<std::pair<char, std::string>> expected = {
+        {'0', tree_.Path()}, {'1', foundFirst(files)}, {'1', foundFirst(folders)}};
+    EXPECT_EQ(lines, expected);
+
+    // The stamp is that of the file found last: its size is its name's position + 1.
+    const size_t lastSize =
+        std::find(files.begin(), files.end(), foundLast(files)) - files.begin() + 1;
+    WIN32_FILE_ATTRIBUTE_DATA attributes;
+    ASSERT_TRUE(::GetFileAttributesExA((tree_ / foundLast(files)).c_str(), GetFileExInfoStandard,
+                                       &attributes));
+    EXPECT_EQ(attributes.nFileSizeLow, lastSize);
+    const std::string fileLine = testsupport::SplitCrLfLines(bytes)[1];
+    char stamp[4];
+    files::EncodeStamp(files::StampValue(attributes.ftLastWriteTime,
+                                         static_cast<uint32_t>(lastSize), files::LocalTimeOffset()),
+                       stamp);
+    EXPECT_EQ(fileLine.substr(1, 4), std::string(stamp, 4));
 }
 
 }  // namespace
