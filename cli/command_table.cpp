@@ -1,5 +1,7 @@
 #include "cli/command.h"
+#include "cli/file_commands.h"
 #include "cli/ini_commands.h"
+#include "cli/registry_commands.h"
 #include "cli/track_command.h"
 
 #include <vector>
@@ -8,10 +10,24 @@ namespace cli {
 
 std::span<const Command> Commands() {
     static const std::vector<Command> kCommands = {
+        {"record-dirs", "SNAPSHOT ROOT...", "directory snapshot of the roots, as given",
+         RecordDirsCommand},
+        {"compare-dirs", "BEFORE AFTER",
+         "prints the disk block of a disk-contents report (system files taken out of the "
+         "added and changed lists)",
+         CompareDirsCommand},
+        {"scan-times", "START ROOT...",
+         "prints the disk block of a file-time report; START is a FILETIME in decimal (100 ns "
+         "since 1601, UTC)",
+         ScanTimesCommand},
         {"record-ini", "INI WORKDIR SUFFIX", "INI snapshot as a run writes it", RunRecordIni},
         {"record-devices", "INI SNAPSHOT", "SYSTEM.INI device snapshot", RunRecordDevices},
         {"compare-ini", "ITEM BEFORE AFTER [DEVBEFORE DEVAFTER]",
          "prints the report block of one watched INI file", RunCompareIni},
+        {"record-registry", "SNAPSHOT [--ignore BRANCH]...",
+         "registry snapshot; branches upper-cased as the settings store does",
+         RecordRegistryCommand},
+        {"compare-registry", "BEFORE AFTER", "prints the registry block", CompareRegistryCommand},
         {"track", "[options] -- PROGRAM [ARGS...]",
          "a whole run, unattended: before-pictures, start the installer, wait for it,\n"
          "      after-pictures, report; prints the report's full name. Options:\n"

@@ -1,0 +1,19 @@
+#pragma once
+// The directory snapshot: every entry of the watched trees, one line each.
+
+#include "core/lists.h"
+#include "core/status.h"
+
+#include <string>
+
+namespace files {
+
+// Writes the snapshot of every watched root to snapshotPath (created or
+// replaced): per root the line "0" + root, then each entry as level byte,
+// four stamp bytes and name, folders followed by their content. Takes over
+// and releases watchList. An abort leaves a partial file and returns
+// normally. Raises core::IoError when the file cannot be created or written.
+void RecordDirectories(const std::string& snapshotPath, core::WatchList watchList,
+                       const core::StatusProc& status);
+
+}  // namespace files

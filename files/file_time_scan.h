@@ -1,0 +1,21 @@
+#pragma once
+// File-time mode: one walk of the watched trees for what is newer than the
+// start of the install program.
+
+#include "core/lists.h"
+#include "core/status.h"
+
+#include <windows.h>
+
+namespace files {
+
+// Appends to result (not emptied first) the full path of every file and
+// folder below the watched roots whose creation or last-write time is later
+// than startTime (UTC), in the order of the walk; a folder before its content.
+// Folders whose names begin with "." are skipped with their content; missing
+// or unreadable folders give nothing. Takes over and releases watchList. An
+// abort stops after the current root and returns normally.
+void ScanFileTimes(core::ResultList& result, FILETIME startTime, core::WatchList watchList,
+                   const core::StatusProc& status);
+
+}  // namespace files
