@@ -1,0 +1,60 @@
+#pragma once
+// Reading what one open key holds, with as few registry calls as the API
+// allows: one count query, then one call per value (data included) and one
+// per subkey name. Buffers are kept between keys.
+
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace registry {
+
+struct KeyCounts {
+    DWORD subkeys = 0;
+    DWORD values = 0;
+    bool known = false;  // false when the key could not be asked: list until the end
+};
+
+// The key's numbers of subkeys and values (one registry call).
+KeyCounts QueryCounts(HKEY key);
+
+enum class ListStep {
+    Read,     // the entry at this index was read
+    Skipped,  // the entry at this index could not be read
+    End,      // no entry at this index
+};
+
+class ValueReader {
+public:
+    ValueReader();
+
+    // Reads the name, type and data of the value at `index`.
+    ListStep Read(HKEY key, DWORD index);
+
+    const std::string& Name() const { return name_; }
+    uint32_t Type() const { return type_; }
+    // The data's size in bytes; from 32768 bytes on Data() may be empty.
+    size_t Size() const { return size_; }
+    std::string_view Data() const { return {data_.data(), dataSize_}; }
+    // The data could not be read (its data text stays empty).
+    bool DataFailed() const { return dataFailed_; }
+
+private:
+    ListStep ReadOversized(HKEY key, DWORD index, DWORD firstSize);
+
+    std::vector<char> nameBuffer_;
+    std::vector<char> data_;
+    std::string name_;
+    uint32_t type_ = 0;
+    size_t size_ = 0;
+    size_t dataSize_ = 0;
+    bool dataFailed_ = false;
+};
+
+// Reads the name of the subkey at `index` into `name`.
+ListStep ReadSubkeyName(HKEY key, DWORD index, std::string& name);
+
+}  // namespace registry

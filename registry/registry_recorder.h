@@ -1,0 +1,23 @@
+#pragma once
+// The registry snapshot recorder: every key and value below HKEY_USERS and
+// HKEY_LOCAL_MACHINE, with a short text of each value's data, in one text file
+// sorted as the comparer merges it.
+
+#include "core/status.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace registry {
+
+// Writes the snapshot file baseName + extension (the extension cut to four
+// characters), leaving out the program's settings key and the branches of
+// `ignoreList` (upper-case full key paths). Stops early, with a complete file,
+// when the abort check says so. Raises IoError when the file cannot be
+// created; any later failure leaves error lines in the file, shows the error
+// message box and is raised again.
+void RecordRegistry(const std::string& baseName, std::string_view extension,
+                    const std::vector<std::string>& ignoreList, const core::StatusProc& status);
+
+}  // namespace registry

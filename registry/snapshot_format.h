@@ -1,0 +1,31 @@
+#pragma once
+// The registry snapshot's line shapes, shared by the recorder and the comparer.
+// A line is: depth character ('0' + level), kind character, text.
+
+#include <string>
+#include <string_view>
+
+namespace registry {
+
+inline constexpr char kKeyKind = '0';
+inline constexpr char kValueNameKind = '1';
+// The first type character; everything from here up marks a value-data line.
+inline constexpr unsigned char kFirstTypeCharacter = '2';
+
+inline constexpr std::string_view kDefaultValueName = "@";
+
+// The deepest level a depth character can mark (the character 255).
+inline constexpr int kDeepestLevel = 255 - '0';
+
+inline char DepthCharacter(int level) {
+    return static_cast<char>('0' + level);
+}
+inline int LevelOf(char depth) {
+    return static_cast<unsigned char>(depth) - '0';
+}
+
+// A key or value name as a snapshot line holds it: CR and LF become blanks,
+// so every entry stays on one line.
+std::string OneLineName(std::string_view name);
+
+}  // namespace registry
