@@ -4,6 +4,7 @@
 #include "core/platform.h"
 #include "tests/support/console_run.h"
 #include "tests/support/file_fixtures.h"
+#include "tests/support/line_diff.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -29,6 +30,10 @@ Lines Concat(std::initializer_list<Lines> parts) {
 class TrackRun : public ::testing::Test {
 protected:
     void SetUp() override {
+        // Wine keeps sound settings in a volatile key that it creates at the
+        // first beep of a session; beep once here, so the run's own completion
+        // beep does not show up as a registry change.
+        ::MessageBeep(MB_ICONASTERISK);
         ASSERT_TRUE(::CreateDirectoryA(watched.c_str(), nullptr));
         Installer("--prepare " + InstallerWork());
     }
@@ -115,7 +120,7 @@ protected:
     std::string appIni = dir / "APP.INI";
     std::string systemIni = dir / "SYSTEM.INI";
     std::string report = dir / "install.rpt";
-    std::string regPath = "SOFTWARE\\SentrixSample-" + std::to_string(::GetCurrentProcessId());
+    std::string regPath = "Software\\SentrixSample-" + std::to_string(::GetCurrentProcessId());
     std::string installer = testsupport::BuiltProgram("sample_installer.exe");
     std::string iniOptions = "--ini " + Quoted(appIni) + " --ini " + Quoted(systemIni);
 };
@@ -126,8 +131,8 @@ TEST_F(TrackRun, DiskContentsModeReportsEveryChangeOnce) {
                            installer, InstallerWork());
     ASSERT_EQ(run.exitCode, 0u) << run.err;
     EXPECT_EQ(run.out, report + "\r\n");
-    EXPECT_EQ(ReportLines(), Concat({Header("Sample 100% install", "Disk contents comparison"),
-                                     DiskContentsBlock(), IniBlocks(), RegistryBlock()}));
+    EXPECT_TRUE(testsupport::SameLines(ReportLines(), Concat({Header("Sample 100% install", "Disk contents comparison"),
+                                     DiskContentsBlock(), IniBlocks(), RegistryBlock()})));
     // The work files are gone once the report is written.
     EXPECT_FALSE(testsupport::FileExists(testsupport::BuiltProgram("Sentrx$$.$$1")));
     EXPECT_FALSE(testsupport::FileExists(testsupport::BuiltProgram("REG$$$$$.$$2")));
@@ -150,8 +155,8 @@ TEST_F(TrackRun, FileTimeModeListsWhatWasWrittenAfterTheStart) {
                    watched + "\\change.txt", watched + "\\new.txt"};
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(found, expected);
-    EXPECT_EQ(Lines(lines.begin() + header.size() + 5, lines.end()),
-              Concat({{""}, IniBlocks(), RegistryBlock()}));
+    EXPECT_TRUE(testsupport::SameLines(Lines(lines.begin() + header.size() + 5, lines.end()),
+                                       Concat({{""}, IniBlocks(), RegistryBlock()})));
     EXPECT_EQ(run.err.find("Recording directory:"), std::string::npos);
     EXPECT_NE(run.err.find("Time-checking directory:"), std::string::npos);
 }
@@ -160,8 +165,9 @@ TEST_F(TrackRun, AnInstallerThatHandsOverIsFollowedWithWaitTree) {
     ProgramRun run = Track("--wait-tree --watch " + Quoted(watched) + " " + iniOptions, installer,
                            "--child-delay 1500 " + InstallerWork());
     ASSERT_EQ(run.exitCode, 0u) << run.err;
-    EXPECT_EQ(ReportLines(), Concat({Header("", "Disk contents comparison"), DiskContentsBlock(),
-                                     IniBlocks(), RegistryBlock()}));
+    EXPECT_TRUE(testsupport::SameLines(ReportLines(), Concat({Header("", "Disk contents comparison"),
+                                                              DiskContentsBlock(), IniBlocks(),
+                                                              RegistryBlock()})));
     EXPECT_NE(run.err.find("Install may be complete."), std::string::npos);
 }
 
@@ -175,14 +181,14 @@ TEST_F(TrackRun, WorkFilesInTheWatchedFolderAreNotReported) {
     Lines expected = Concat({Header("", "Disk contents comparison"),
                              {"NO CHANGES IN TRACKED DISKS", "", "NO CHANGES MADE TO " + appIni + "...", "",
                               "NO CHANGES IN Registry", ""}});
-    EXPECT_EQ(lines, expected);
+    EXPECT_TRUE(testsupport::SameLines(lines, expected));
     EXPECT_FALSE(testsupport::FileExists(watched + "\\Sentrx$$.$$1"));
     EXPECT_FALSE(testsupport::FileExists(watched + "\\APP.$$2"));
 }
 
 TEST_F(TrackRun, AnInstallerThatCreatesAWatchedIniFileHasItReportedAsAdded) {
     std::string created = dir / "NEW.INI";
-    ProgramRun run = Track("--no-ini --ini " + Quoted(created) + " --watch " + Quoted(watched),
+    ProgramRun run = Track("--ini " + Quoted(created) + " --watch " + Quoted(watched),
                            installer, "--ini " + Quoted(created));
     ASSERT_EQ(run.exitCode, 0u) << run.err;
     Lines lines = ReportLines();
@@ -193,7 +199,7 @@ TEST_F(TrackRun, AnInstallerThatCreatesAWatchedIniFileHasItReportedAsAdded) {
                               "KEYS ADDED TO " + created + ": (2)", "[Features]Fast=1",
                               "[General]Version=2.0", "",
                               "NO CHANGES IN Registry", ""}});
-    EXPECT_EQ(lines, expected);
+    EXPECT_TRUE(testsupport::SameLines(lines, expected));
 }
 
 TEST_F(TrackRun, ADosProgramIsNeitherIniNorRegistryTracked) {
@@ -225,12 +231,14 @@ TEST_F(TrackRun, AFailedStartPrintsTheSystemMessageAndWritesNoReport) {
     EXPECT_NE(missing.err.find("File does not exist"), std::string::npos) << missing.err;
     EXPECT_FALSE(testsupport::FileExists(report));
 
-    // A setup information file is accepted, but the system cannot start it.
-    std::string inf = dir / "setup.inf";
-    testsupport::WriteFileBytes(inf, "[Version]\r\nSignature=\"$Windows NT$\"\r\n");
-    ProgramRun failed = Track("--watch " + Quoted(watched) + " --no-ini", inf, "");
+    // A Windows program whose image is cut short passes the classification,
+    // but the system cannot start it.
+    std::string broken = dir / "broken.exe";
+    testsupport::WriteFileBytes(broken, ReadFileBytes(installer).substr(0, 4096));
+    ProgramRun failed = Track("--watch " + Quoted(watched) + " --no-ini", broken, "");
     EXPECT_EQ(failed.exitCode, 1u);
     EXPECT_NE(failed.err.find("ERROR. "), std::string::npos) << failed.err;
+    EXPECT_EQ(failed.err.find("Recording directory:"), 0u) << failed.err;
     EXPECT_EQ(failed.out, "");
     EXPECT_FALSE(testsupport::FileExists(report));
 }
