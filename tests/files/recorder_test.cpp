@@ -3,6 +3,7 @@
 #include "core/abort.h"
 #include "core/handles.h"
 #include "core/io_error.h"
+#include "core/locale_compare.h"
 #include "files/directory_recorder.h"
 #include "files/shorten_path.h"
 #include "files/stamp.h"
@@ -231,6 +232,47 @@ TEST_F(RecorderTest, NamesEqualButForCaseBecomeOneEntryPerKind) {
                                          static_cast<uint32_t>(lastSize), files::LocalTimeOffset()),
                        stamp);
     EXPECT_EQ(fileLine.substr(1, 4), std::string(stamp, 4));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RecorderTest, EntriesComeInLocaleOrderWhateverTheirNames) {
+    std::vector<std::string> names = {"zebra",
+                                      "Zulu.txt",
+                                      "co-op",
+                                      "coop",
+                                      "coopt",
+                                      "it's",
+                                      "its",
+                                      "_under",
+                                      "~tilde",
+                                      "a b",
+                                      "a!",
+                                      "a.b",
+                                      "a1",
+                                      "A10",
+                                      "a2",
+                                      "\xC3\x84pfel",
+                                      "Apfel",
+                                      "apfelmus",
+                                      "\xC3\xA9t\xC3\xA9",
+                                      "ete",
+                                      "Ezra",
+                                      "$$$",
+                                      "[x]",
+                                      "{y}",
+                                      "+plus",
+                                      "=eq",
+                                      "0zero"};
+    for (const std::string& name : names) testsupport::WriteFileBytes(tree_ / name, "");
+    std::vector<std::string> recorded;
+    for (const auto& [level, name] : LevelsAndNames(Record({tree_.Path()}))) {
+        if (level == '1') recorded.push_back(name);
+    }
+    core::LocaleSort(names);
+    EXPECT_EQ(recorded, names);
 }
 
 }  // namespace
