@@ -27,6 +27,12 @@ using NameOrder = int (*)(std::string_view, std::string_view);
 // every item whose name compares equal to the one before it (the first listed stays).
 template <typename Item, typename NameOf>
 void SortUnique(std::vector<Item>& items, NameOrder order, NameOf nameOf) {
+    // The registry mostly lists names in order already: one pass then settles it.
+    bool inOrder = true;
+    for (size_t i = 1; i < items.size() && inOrder; ++i) {
+        inOrder = order(nameOf(items[i - 1]), nameOf(items[i])) < 0;
+    }
+    if (inOrder) return;
     auto less = [&](const Item& a, const Item& b) { return order(nameOf(a), nameOf(b)) < 0; };
     auto same = [&](const Item& a, const Item& b) { return order(nameOf(a), nameOf(b)) == 0; };
     std::stable_sort(items.begin(), items.end(), less);

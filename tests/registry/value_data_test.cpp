@@ -1,0 +1,79 @@
+// The data text rules on their own, where the registry cannot hold the input
+// (nothing here needs a key), and the registry block of the report.
+
+#include "registry/value_data.h"
+#include "core/text_file.h"
+#include "registry/registry_report.h"
+#include "tests/support/file_fixtures.h"
+#include "tests/support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(HexOfData, BytesAsUpperCaseHexPairsSeparatedByCommas) {
+    uint32_t type = REG_BINARY;
+    EXPECT_EQ(registry::HexOfData("\x01\xAB\x0A", 3, type), "01,AB,0A");
+    EXPECT_EQ(type, uint32_t{REG_BINARY});
+    std::string sixteen(16, '\xFF');
+    EXPECT_EQ(registry::HexOfData(sixteen, 16, type).size(), 47u);
+    EXPECT_EQ(type, uint32_t{REG_BINARY});
+}
+
+TEST(HexOfData, FoldRaisesTheTypeAndTheUntrackedSizeKeepsIt) {
+    uint32_t folded = REG_BINARY;
+    EXPECT_EQ(registry::HexOfData(std::string(17, '\x0F'), 17, folded),
+              "00,0F,0F,0F,0F,0F,0F,0F,0F,0F,0F,0F,0F,0F,0F,0F");
+    EXPECT_EQ(folded, uint32_t{REG_BINARY + 16});
+    uint32_t untracked = REG_BINARY;
+    EXPECT_EQ(registry::HexOfData("", 32768, untracked),
+              "Binary data over 32K - changes not tracked");
+    EXPECT_EQ(untracked, uint32_t{REG_BINARY});
+}
+
+TEST(TypeCharacter, TwoPlusTheTypeModulo256NeverBelowTwo) {
+    struct Case {
+        uint32_t type;
+        bool folded;
+        char expected;
+    };
+    const Case cases[] = {
+        {REG_NONE, false, '2'},
+        {REG_SZ, false, '3'},
+        {REG_MULTI_SZ, false, '9'},
+        {REG_SZ + 16, true, 'C'},
+        {REG_BINARY + 16, true, 'E'},
+        {10, false, '<'},
+        {0x100 + REG_SZ, false, '3'},
+        {205, false, '\xFF'},
+        {206, false, '2'},
+        {255, false, '2'},
+        {206 + 16, true, 'B'},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(registry::TypeCharacter(c.type, c.folded), c.expected) << c.type;
+    }
+}
+
+TEST(WriteRegistryBlock, NoChangesLineOrTheFiveSectionsInReportOrder) {
+    testsupport::TempDir dir;
+    {
+        core::TextWriter out(dir / "none");
+        registry::WriteRegistryBlock(out, {}, {}, {}, {}, {});
+        out.Close();
+    }
+    EXPECT_EQ(testsupport::ReadFileBytes(dir / "none"), "NO CHANGES IN Registry\r\n\r\n");
+    {
+        core::TextWriter out(dir / "all");
+        registry::WriteRegistryBlock(out, {"ka"}, {"kd"}, {"k", "m"}, {"va"}, {"vd1", "vd2"});
+        out.Close();
+    }
+    EXPECT_EQ(
+        testsupport::ReadFileBytes(dir / "all"),
+        testsupport::JoinCrLfLines(
+            {"REGISTRY KEYS ADDED: (1)", "ka", "", "REGISTRY KEYS DELETED: (1)", "kd", "",
+             "REGISTRY KEY VALUES CHANGED: (2)", "k", "m", "", "REGISTRY KEY VALUES ADDED: (1)",
+             "va", "", "REGISTRY KEY VALUES DELETED: (2)", "vd1", "vd2", ""}));
+}
+
+}  // namespace
