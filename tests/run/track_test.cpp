@@ -187,7 +187,8 @@ TEST_F(TrackRun, WorkFilesInTheWatchedFolderAreNotReported) {
 }
 
 TEST_F(TrackRun, AnInstallerThatCreatesAWatchedIniFileHasItReportedAsAdded) {
-    std::string created = dir / "NEW.INI";
+    // A percent sign in the path is printed in the headings as it stands.
+    std::string created = dir / "100% new.INI";
     ProgramRun run = Track("--ini " + Quoted(created) + " --watch " + Quoted(watched),
                            installer, "--ini " + Quoted(created));
     ASSERT_EQ(run.exitCode, 0u) << run.err;
