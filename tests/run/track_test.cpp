@@ -29,10 +29,21 @@ Lines Concat(std::initializer_list<Lines> parts) {
 
 class TrackRun : public ::testing::Test {
 protected:
+    // A fresh Wine prefix creates some registry keys of its own the first time
+    // a console or a beep is used (HKCU\Console, sound settings). One whole
+    // run that changes nothing lets Wine make them before any run is checked.
+    static void SetUpTestSuite() {
+        testsupport::TempDir scratch;
+        ProgramRun warmUp = testsupport::RunProgram(
+            Quoted(testsupport::BuiltProgram("sentrix-cli.exe")) + " track --no-ini --watch " +
+            Quoted(scratch.Path()) + " --report " + Quoted(scratch / "warm-up.rpt") + " -- " +
+            Quoted(testsupport::BuiltProgram("sample_installer.exe")));
+        ASSERT_EQ(warmUp.exitCode, 0u) << warmUp.err;
+    }
+
     void SetUp() override {
-        // Wine keeps sound settings in a volatile key that it creates at the
-        // first beep of a session; beep once here, so the run's own completion
-        // beep does not show up as a registry change.
+        // Wine's sound settings live in a volatile key made at the first beep
+        // of a session: beep in this (long-lived) process so the key stays.
         ::MessageBeep(MB_ICONASTERISK);
         ASSERT_TRUE(::CreateDirectoryA(watched.c_str(), nullptr));
         Installer("--prepare " + InstallerWork());
