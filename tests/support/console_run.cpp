@@ -6,18 +6,24 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <thread>
+#include <algorithm>
 #include <vector>
 
 namespace testsupport {
 namespace {
 
-std::string Drain(HANDLE pipe) {
-    std::string text;
+// Appends what the pipe holds now, without waiting for more.
+void ReadAvailable(HANDLE pipe, std::string& text) {
     char buffer[4096];
-    DWORD got = 0;
-    while (::ReadFile(pipe, buffer, sizeof buffer, &got, nullptr) && got != 0) text.append(buffer, got);
-    return text;
+    DWORD available = 0;
+    while (::PeekNamedPipe(pipe, nullptr, 0, nullptr, &available, nullptr) && available != 0) {
+        DWORD got = 0;
+        if (!::ReadFile(pipe, buffer, std::min<DWORD>(available, sizeof buffer), &got, nullptr) ||
+            got == 0) {
+            return;
+        }
+        text.append(buffer, got);
+    }
 }
 
 }  // namespace
@@ -52,11 +58,16 @@ ProgramRun RunProgram(const std::string& commandLine, const std::string& current
     outWrite.Reset();
     errWrite.Reset();
 
-    // Both pipes drain at once, so a chatty program never blocks on a full pipe.
-    std::thread errReader([&] { run.err = Drain(errRead.Get()); });
-    run.out = Drain(outRead.Get());
-    errReader.join();
-    ::WaitForSingleObject(process.Get(), INFINITE);
+    // Both pipes are emptied while the program runs, so a chatty program never
+    // blocks on a full pipe. The end of the program, not the end of the pipes,
+    // ends the run: a process the program started (Wine's desktop process
+    // among them) may keep a copy of the pipes open for much longer.
+    for (;;) {
+        DWORD state = ::WaitForSingleObject(process.Get(), 10);
+        ReadAvailable(outRead.Get(), run.out);
+        ReadAvailable(errRead.Get(), run.err);
+        if (state != WAIT_TIMEOUT) break;
+    }
     ::GetExitCodeProcess(process.Get(), &run.exitCode);
     return run;
 }
