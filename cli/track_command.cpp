@@ -110,6 +110,16 @@ int RunTrack(const Args& args) {
     if (WaitForInstall(finished, job.get()) == WaitEnd::Aborted) return kExitAborted;
 
     if (core::RunAfterPhase(run, files) == core::PhaseEnd::Aborted) return kExitAborted;
+    if (core::AbortFlag() == -1) {
+        // Ctrl+C while the report was written stops only the registry
+        // comparison; the report is complete but for that, and must not pass
+        // for a whole one.
+        std::fprintf(stderr,
+                     "sentrix-cli: aborted while comparing the registry; %s lacks the rest of "
+                     "the registry changes\n",
+                     run.reportName.c_str());
+        return kExitAborted;
+    }
 
     core::TextWriter out = core::TextWriter::StandardOutput();
     out.WriteLine(run.reportName);
