@@ -96,6 +96,7 @@ int RunTrack(const Args& args) {
     core::WorkFileSet files = core::MakeWorkFileSet(run.programDir, run.iniFiles);
     WorkFileCleanup cleanup(files);
 
+    core::PrepareInstallFinishedSound();
     if (core::RunBeforePhase(run, files) == core::PhaseEnd::Aborted) return kExitAborted;
 
     std::unique_ptr<core::InstallJob> job;

@@ -1,5 +1,6 @@
 #include "core/exe_type.h"
 
+#include "core/lazy_proc.h"
 #include "core/text.h"
 
 #include <windows.h>
@@ -32,7 +33,9 @@ bool IsExistingFile(const std::string& name) {
 // Windows 95 family: the shell's executable-type answer; only its low word counts.
 ExeType ClassifyByShell(const std::string& name, const std::string& extension) {
     SHFILEINFOA info{};
-    const DWORD_PTR answer = ::SHGetFileInfoA(name.c_str(), 0, &info, sizeof info, SHGFI_EXETYPE);
+    auto fileInfo = LazyProc<decltype(::SHGetFileInfoA)>("shell32.dll", "SHGetFileInfoA");
+    const DWORD_PTR answer =
+        fileInfo ? fileInfo(name.c_str(), 0, &info, sizeof info, SHGFI_EXETYPE) : 0;
     switch (LOWORD(answer)) {
         case 0x454E:  // "NE"
             return 4;

@@ -1,5 +1,6 @@
 #include "core/launcher.h"
 
+#include "core/lazy_proc.h"
 #include "core/text.h"
 
 #include <windows.h>
@@ -88,7 +89,9 @@ KernelHandle StartElevated(const std::string& program, const std::string& parame
     info.lpParameters = OrNull(parameters);
     info.lpDirectory = OrNull(folder);
     info.nShow = SW_SHOWNORMAL;
-    if (!::ShellExecuteExA(&info)) return {};
+    auto shellExecute = LazyProc<decltype(::ShellExecuteExA)>("shell32.dll", "ShellExecuteExA");
+    if (!shellExecute) return {};
+    if (!shellExecute(&info)) return {};
     // Success without a process: the shell handed the file to a running program.
     if (!info.hProcess) ::SetLastError(ERROR_SUCCESS);
     return KernelHandle(info.hProcess);
@@ -131,8 +134,16 @@ std::string FailedLaunchMessage(unsigned long code, const std::string& programNa
     return message;
 }
 
+namespace {
+
+auto* MessageBeepFunction() { return LazyProc<decltype(::MessageBeep)>("user32.dll", "MessageBeep"); }
+
+}  // namespace
+
 void SoundInstallFinished() {
-    ::MessageBeep(MB_ICONASTERISK);
+    if (auto beep = MessageBeepFunction()) beep(MB_ICONASTERISK);
 }
+
+void PrepareInstallFinishedSound() { MessageBeepFunction(); }
 
 }  // namespace core

@@ -1,5 +1,7 @@
 #include "core/message_box.h"
 
+#include "core/lazy_proc.h"
+
 #include <windows.h>
 
 #include <cstdio>
@@ -15,7 +17,8 @@ void SetMessageBoxHook(MessageBoxHook hook) { gHook = std::move(hook); }
 
 int ShowMessageBox(const std::string& text, const std::string& caption, unsigned flags) {
     if (gHook) return gHook(text, caption, flags);
-    return ::MessageBoxA(nullptr, text.c_str(), caption.c_str(), flags);
+    auto messageBox = LazyProc<decltype(::MessageBoxA)>("user32.dll", "MessageBoxA");
+    return messageBox ? messageBox(nullptr, text.c_str(), caption.c_str(), flags) : 0;
 }
 
 MessageBoxHook StandardErrorMessageBox() {
