@@ -1,5 +1,6 @@
 #include "core/exe_type.h"
 
+#include "core/file_exists.h"
 #include "core/lazy_proc.h"
 #include "core/text.h"
 
@@ -22,12 +23,6 @@ std::string UpperExtension(const std::string& name) {
 bool IsIncompleteName(const std::string& name) {
     const size_t dot = name.find('.');
     return dot == std::string::npos || name.size() - (dot + 1) < 3;
-}
-
-// An existing file; a folder does not count.
-bool IsExistingFile(const std::string& name) {
-    const DWORD attributes = ::GetFileAttributesA(name.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 // Windows 95 family: the shell's executable-type answer; only its low word counts.

@@ -1,6 +1,7 @@
 #include "core/run.h"
 
 #include "core/abort.h"
+#include "core/file_exists.h"
 #include "core/locale_compare.h"
 #include "core/report_writer.h"
 #include "core/text_file.h"
@@ -18,11 +19,6 @@ namespace {
 
 bool Aborted() { return AbortFlag() == -1; }
 
-bool FileExists(const std::string& path) {
-    DWORD attributes = ::GetFileAttributesA(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
 void WriteEmptySnapshot(const std::string& path) { TextWriter(path).Close(); }
 
 // One watched INI file. A file that is missing in this phase (the installer
@@ -31,14 +27,14 @@ void WriteEmptySnapshot(const std::string& path) { TextWriter(path).Close(); }
 // that was never written.
 void RecordIni(const RunDescription& run, const IniWorkFiles& ini, Phase phase) {
     ini::RecordIniFileTo(ini.item, ini.snapshot[phase], run.status);
-    if (!Aborted() && !FileExists(ini::IniFullPath(ini.item))) {
+    if (!Aborted() && !IsExistingFile(ini::IniFullPath(ini.item))) {
         WriteEmptySnapshot(ini.snapshot[phase]);
     }
     if (!ini.tracksDevices) return;
     // The two phases word this line differently.
     ReportStatus(run.status, phase == kBefore ? "Recording INI file:" : "recording INI file",
                  "SYSTEM.INI devices");
-    if (FileExists(ini.item)) {
+    if (IsExistingFile(ini.item)) {
         ini::RecordDevices(ini.item, ini.devices[phase]);
     } else {
         WriteEmptySnapshot(ini.devices[phase]);

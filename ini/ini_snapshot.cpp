@@ -1,6 +1,7 @@
 #include "ini/ini_snapshot.h"
 
 #include "core/abort.h"
+#include "core/file_exists.h"
 #include "core/locale_compare.h"
 #include "core/text.h"
 #include "core/text_file.h"
@@ -24,11 +25,6 @@ struct LocaleLessNames {
         return core::LocaleLess(a, b);
     }
 };
-
-bool IsFile(const std::string& path) {
-    DWORD attributes = ::GetFileAttributesA(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
 
 // The section's key + "=" + value texts. A key listed again (in any letter
 // case) keeps its first place and the service's value, under its latest
@@ -104,7 +100,7 @@ void RecordIniFileTo(const std::string& iniName, const std::string& snapshotPath
     std::string fullPath = IniFullPath(iniName);
     // A watched file that is missing in this phase has no snapshot; the
     // comparison then reports the missing snapshot.
-    if (!IsFile(fullPath)) return;
+    if (!core::IsExistingFile(fullPath)) return;
     WriteIniSnapshot(fullPath, snapshotPath);
 }
 
