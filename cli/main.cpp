@@ -17,9 +17,10 @@ namespace {
 constexpr const char* kVersion = "sentrix-cli 1.0";
 
 void PrintUsage(FILE* to) {
-    std::fprintf(to, "Usage: sentrix-cli COMMAND [ARGUMENTS]\n"
-                     "       sentrix-cli --help | --version\n\n"
-                     "Commands:\n");
+    std::fprintf(to,
+                 "Usage: sentrix-cli COMMAND [ARGUMENTS]\n"
+                 "       sentrix-cli --help | --version\n\n"
+                 "Commands:\n");
     for (const cli::Command& command : cli::Commands()) {
         std::string head = std::string(command.name) + " " + std::string(command.arguments);
         std::fprintf(to, "  %s\n      %s\n", head.c_str(), std::string(command.summary).c_str());

@@ -2,15 +2,15 @@
 
 #include "cli/track_options.h"
 #include "core/abort.h"
-#include "core/exe_type.h"
-#include "core/install_job.h"
-#include "core/launcher.h"
-#include "core/proc_done_thread.h"
-#include "core/platform.h"
-#include "core/run.h"
-#include "core/run_state.h"
 #include "core/text_file.h"
 #include "core/work_files.h"
+#include "tracking/exe_type.h"
+#include "tracking/install_job.h"
+#include "tracking/launcher.h"
+#include "tracking/platform.h"
+#include "tracking/proc_done_thread.h"
+#include "tracking/run.h"
+#include "tracking/run_state.h"
 
 #include <windows.h>
 
@@ -31,13 +31,13 @@ void PrintStatus(const std::string& caption, const std::string& detail) {
     std::fflush(stderr);
 }
 
-std::string RefusalReason(core::ExeType type) {
-    std::string name = core::ExeTypeName(type);
+std::string RefusalReason(tracking::ExeType type) {
+    std::string name = tracking::ExeTypeName(type);
     return name.empty() ? "Incomplete program name" : name;
 }
 
-core::RunDescription DescribeRun(const TrackOptions& options, core::ExeType exeType) {
-    core::RunDescription run;
+tracking::RunDescription DescribeRun(const TrackOptions& options, tracking::ExeType exeType) {
+    tracking::RunDescription run;
     run.watchList = options.watch;
     run.iniFiles = options.iniFiles;
     run.ignoreList = options.ignore;
@@ -46,9 +46,9 @@ core::RunDescription DescribeRun(const TrackOptions& options, core::ExeType exeT
     run.programDir = core::ProgramDir();
     run.reportName = options.report;
     run.description = options.description;
-    run.platformText = core::PlatformDescription();
-    run.trackModeText = options.trackMode == core::kTrackFileTime ? "File time comparison"
-                                                                  : "Disk contents comparison";
+    run.platformText = tracking::PlatformDescription();
+    run.trackModeText = options.trackMode == tracking::kTrackFileTime ? "File time comparison"
+                                                                      : "Disk contents comparison";
     run.status = PrintStatus;
     return run;
 }
@@ -56,25 +56,25 @@ core::RunDescription DescribeRun(const TrackOptions& options, core::ExeType exeT
 // Deletes the run's work files however the command ends.
 class WorkFileCleanup {
 public:
-    explicit WorkFileCleanup(const core::WorkFileSet& files) : files_(files) {}
-    ~WorkFileCleanup() { core::DeleteWorkFiles(files_); }
+    explicit WorkFileCleanup(const tracking::WorkFileSet& files) : files_(files) {}
+    ~WorkFileCleanup() { tracking::DeleteWorkFiles(files_); }
     WorkFileCleanup(const WorkFileCleanup&) = delete;
     WorkFileCleanup& operator=(const WorkFileCleanup&) = delete;
 
 private:
-    const core::WorkFileSet& files_;
+    const tracking::WorkFileSet& files_;
 };
 
 enum class WaitEnd { Finished, Aborted };
 
 // Waits for the install program (and, with a job, for every process it
 // started), giving the completion notice when the program itself ends.
-WaitEnd WaitForInstall(const core::FinishSignal& finished, const core::InstallJob* job) {
-    core::RunState state = core::RunState::InstallStarted;
+WaitEnd WaitForInstall(const tracking::FinishSignal& finished, const tracking::InstallJob* job) {
+    tracking::RunState state = tracking::RunState::InstallStarted;
     while (!finished.Wait(kPollMs)) {
         if (core::AbortFlag() == -1) return WaitEnd::Aborted;
     }
-    core::InstallFinished(state, PrintStatus);
+    tracking::InstallFinished(state, PrintStatus);
     while (job && !job->WaitUntilEmpty(kPollMs)) {
         if (core::AbortFlag() == -1) return WaitEnd::Aborted;
     }
@@ -85,32 +85,33 @@ WaitEnd WaitForInstall(const core::FinishSignal& finished, const core::InstallJo
 
 int RunTrack(const Args& args) {
     TrackOptions options = ParseTrackOptions(args);
-    core::ExeType exeType = core::GetExeType(options.program, core::PlatformId());
+    tracking::ExeType exeType = tracking::GetExeType(options.program, tracking::PlatformId());
     if (exeType < 0) {
         std::fprintf(stderr, "sentrix-cli: %s: %s\n", options.program.c_str(),
                      RefusalReason(exeType).c_str());
         return kExitFailure;
     }
 
-    core::RunDescription run = DescribeRun(options, exeType);
-    core::WorkFileSet files = core::MakeWorkFileSet(run.programDir, run.iniFiles);
+    tracking::RunDescription run = DescribeRun(options, exeType);
+    tracking::WorkFileSet files = tracking::MakeWorkFileSet(run.programDir, run.iniFiles);
     WorkFileCleanup cleanup(files);
 
-    core::PrepareInstallFinishedSound();
-    if (core::RunBeforePhase(run, files) == core::PhaseEnd::Aborted) return kExitAborted;
+    tracking::PrepareInstallFinishedSound();
+    if (tracking::RunBeforePhase(run, files) == tracking::PhaseEnd::Aborted) return kExitAborted;
 
-    std::unique_ptr<core::InstallJob> job;
-    if (options.waitTree) job = std::make_unique<core::InstallJob>();
-    core::FinishSignal finished;
-    if (!core::LaunchInstaller(options.program, options.parameters, finished.Notice(), job.get())) {
+    std::unique_ptr<tracking::InstallJob> job;
+    if (options.waitTree) job = std::make_unique<tracking::InstallJob>();
+    tracking::FinishSignal finished;
+    if (!tracking::LaunchInstaller(options.program, options.parameters, finished.Notice(),
+                                   job.get())) {
         unsigned long code = ::GetLastError();
-        PrintStatus("ERROR. ", core::FailedLaunchMessage(code, options.program));
+        PrintStatus("ERROR. ", tracking::FailedLaunchMessage(code, options.program));
         return kExitFailure;
     }
     PrintStatus("Installation in progress.", "");
     if (WaitForInstall(finished, job.get()) == WaitEnd::Aborted) return kExitAborted;
 
-    if (core::RunAfterPhase(run, files) == core::PhaseEnd::Aborted) return kExitAborted;
+    if (tracking::RunAfterPhase(run, files) == tracking::PhaseEnd::Aborted) return kExitAborted;
     if (core::AbortFlag() == -1) {
         // Ctrl+C while the report was written stops only the registry
         // comparison; the report is complete but for that, and must not pass

@@ -1,8 +1,8 @@
 #include "cli/track_options.h"
 
-#include "core/report_name.h"
 #include "core/work_files.h"
 #include "registry/ignore_list.h"
+#include "tracking/report_name.h"
 
 #include <windows.h>
 
@@ -46,7 +46,8 @@ bool IsDriveRoot(const std::string& root) {
 
 std::string NormalizeWatchRoot(const std::string& root) {
     if (IsDriveRoot(root)) {
-        return std::string(1, static_cast<char>(std::tolower(static_cast<unsigned char>(root[0])))) +
+        return std::string(1,
+                           static_cast<char>(std::tolower(static_cast<unsigned char>(root[0])))) +
                ":\\";
     }
     std::string full = FullPath(root);
@@ -66,9 +67,12 @@ TrackOptions ParseTrackOptions(const Args& args) {
         const std::string& arg = args[i];
         if (arg == "--mode") {
             std::string mode = value(arg);
-            if (mode == "disk") options.trackMode = 1;
-            else if (mode == "time") options.trackMode = 0;
-            else throw UsageError("--mode is disk or time, not '" + mode + "'");
+            if (mode == "disk")
+                options.trackMode = 1;
+            else if (mode == "time")
+                options.trackMode = 0;
+            else
+                throw UsageError("--mode is disk or time, not '" + mode + "'");
         } else if (arg == "--watch") {
             options.watch.push_back(NormalizeWatchRoot(value(arg)));
         } else if (arg == "--ini") {
@@ -88,7 +92,8 @@ TrackOptions ParseTrackOptions(const Args& args) {
         }
     }
     if (i + 1 >= args.size()) throw UsageError("no install program after '--'");
-    if (noIni && !options.iniFiles.empty()) throw UsageError("--no-ini and --ini exclude each other");
+    if (noIni && !options.iniFiles.empty())
+        throw UsageError("--no-ini and --ini exclude each other");
 
     options.program = FullPath(args[i + 1]);
     for (size_t p = i + 2; p < args.size(); ++p) {
@@ -102,7 +107,7 @@ TrackOptions ParseTrackOptions(const Args& args) {
         options.iniFiles = {windows + "WIN.INI", windows + "SYSTEM.INI"};
     }
     if (options.ignore.empty()) options.ignore.push_back("HKEY_LOCAL_MACHINE\\ENUM\\ROOT");
-    if (options.report.empty()) options.report = core::NextFreeReportName(core::ProgramDir());
+    if (options.report.empty()) options.report = tracking::NextFreeReportName(core::ProgramDir());
     return options;
 }
 

@@ -45,7 +45,7 @@ void ExpectExeTypes(const ExeFixtures& fixtures, unsigned long platformId,
                     const std::vector<ExeTypeCase>& cases) {
     for (const ExeTypeCase& c : cases) {
         const std::string path = fixtures.PathOf(c.name);
-        EXPECT_EQ(core::GetExeType(path, platformId), c.expected)
+        EXPECT_EQ(tracking::GetExeType(path, platformId), c.expected)
             << path << " on platform " << platformId;
     }
 }

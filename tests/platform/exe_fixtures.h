@@ -2,8 +2,8 @@
 // Real files of every kind the install program check tells apart, made in a
 // temporary folder, and the check of one platform's answers over them.
 
-#include "core/exe_type.h"
 #include "tests/support/temp_dir.h"
+#include "tracking/exe_type.h"
 
 #include <string>
 #include <vector>
@@ -12,7 +12,7 @@ namespace testsupport {
 
 struct ExeTypeCase {
     std::string name;  // relative to the fixture folder
-    core::ExeType expected;
+    tracking::ExeType expected;
 };
 
 class ExeFixtures {

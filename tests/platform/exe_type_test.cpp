@@ -1,11 +1,11 @@
 // Classification of real files as the running platform (Windows NT) sees them,
 // and the platform's version facts.
 
-#include "core/exe_type.h"
+#include "tracking/exe_type.h"
 #include "core/handles.h"
-#include "core/platform.h"
 #include "tests/platform/exe_fixtures.h"
 #include "tests/support/console_run.h"
+#include "tracking/platform.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -17,7 +17,7 @@ using testsupport::ExeFixtures;
 TEST(GetExeType, NamesThatAreNotCheckedOnDisk) {
     struct Case {
         const char* name;
-        core::ExeType expected;
+        tracking::ExeType expected;
     };
     const Case cases[] = {
         {"", 0},
@@ -27,14 +27,14 @@ TEST(GetExeType, NamesThatAreNotCheckedOnDisk) {
         {"Z:\\no\\such\\folder\\SETUP.EXE", -1},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(core::GetExeType(c.name, core::kPlatformNt), c.expected) << c.name;
-        EXPECT_EQ(core::GetExeType(c.name, core::kPlatformWindows), c.expected) << c.name;
+        EXPECT_EQ(tracking::GetExeType(c.name, tracking::kPlatformNt), c.expected) << c.name;
+        EXPECT_EQ(tracking::GetExeType(c.name, tracking::kPlatformWindows), c.expected) << c.name;
     }
 }
 
 TEST(GetExeType, RealFilesThroughTheBinaryTypeQuery) {
     ExeFixtures fixtures;
-    testsupport::ExpectExeTypes(fixtures, core::kPlatformNt,
+    testsupport::ExpectExeTypes(fixtures, tracking::kPlatformNt,
                                 {
                                     {"win64.exe", 5},
                                     {"dosprog.exe", 1},
@@ -56,15 +56,15 @@ TEST(GetExeType, RelativeNameIsTakenAgainstTheCurrentFolder) {
     char previous[MAX_PATH * 4] = {};
     ::GetCurrentDirectoryA(sizeof previous, previous);
     ASSERT_TRUE(::SetCurrentDirectoryA(fixtures.Folder().c_str()));
-    const core::ExeType program = core::GetExeType("win64.exe", core::kPlatformNt);
-    const core::ExeType dos = core::GetExeType("dosprog.com", core::kPlatformNt);
+    const tracking::ExeType program = tracking::GetExeType("win64.exe", tracking::kPlatformNt);
+    const tracking::ExeType dos = tracking::GetExeType("dosprog.com", tracking::kPlatformNt);
     ::SetCurrentDirectoryA(previous);
     EXPECT_EQ(program, 5);
     EXPECT_EQ(dos, 2);
 }
 
 TEST(ExeTypeName, EveryCodeAndTheOnesWithoutAName) {
-    const std::pair<core::ExeType, const char*> cases[] = {
+    const std::pair<tracking::ExeType, const char*> cases[] = {
         {0, "(two phase operation)"},
         {1, "DOS EXE file"},
         {2, "DOS COM file"},
@@ -78,7 +78,7 @@ TEST(ExeTypeName, EveryCodeAndTheOnesWithoutAName) {
         {7, ""},
         {-4, ""},
     };
-    for (const auto& [code, name] : cases) EXPECT_EQ(core::ExeTypeName(code), name) << code;
+    for (const auto& [code, name] : cases) EXPECT_EQ(tracking::ExeTypeName(code), name) << code;
 }
 
 // The Windows 95 family path runs in a program of its own that Wine reports as

@@ -2,28 +2,28 @@
 // platform tests set it before they start this program): the Windows 95 family
 // path of the install program check.
 
-#include "core/exe_type.h"
-#include "core/platform.h"
 #include "tests/platform/exe_fixtures.h"
+#include "tracking/exe_type.h"
+#include "tracking/platform.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
 TEST(Win98Platform, VersionQueryReportsTheWindows95Family) {
-    const core::PlatformVersion& version = core::CurrentPlatformVersion();
-    EXPECT_EQ(version.platformId, core::kPlatformWindows);
-    EXPECT_EQ(core::PlatformId(), core::kPlatformWindows);
+    const tracking::PlatformVersion& version = tracking::CurrentPlatformVersion();
+    EXPECT_EQ(version.platformId, tracking::kPlatformWindows);
+    EXPECT_EQ(tracking::PlatformId(), tracking::kPlatformWindows);
     EXPECT_EQ(version.major, 4u);
     EXPECT_EQ(version.minor, 10u);
-    EXPECT_EQ(core::PlatformDescription(), "Windows 95, version 4.10");
-    EXPECT_EQ(core::VersionKeyPath(), "\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion");
+    EXPECT_EQ(tracking::PlatformDescription(), "Windows 95, version 4.10");
+    EXPECT_EQ(tracking::VersionKeyPath(), "\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion");
 }
 
 TEST(Win98Platform, RealFilesThroughTheShellQuery) {
-    ASSERT_EQ(core::PlatformId(), core::kPlatformWindows);
+    ASSERT_EQ(tracking::PlatformId(), tracking::kPlatformWindows);
     testsupport::ExeFixtures fixtures;
-    testsupport::ExpectExeTypes(fixtures, core::PlatformId(),
+    testsupport::ExpectExeTypes(fixtures, tracking::PlatformId(),
                                 {
                                     {"win64.exe", 5},
                                     // Wine's shell gives batch files no executable

@@ -1,12 +1,12 @@
 // The launcher starting a real program (launch_probe.exe, which writes down its
 // command line, current folder and own path) and watching it end.
 
-#include "core/launcher.h"
-#include "core/install_job.h"
-#include "core/proc_done_thread.h"
+#include "tracking/launcher.h"
 #include "tests/support/console_run.h"
 #include "tests/support/file_fixtures.h"
 #include "tests/support/temp_dir.h"
+#include "tracking/install_job.h"
+#include "tracking/proc_done_thread.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -35,7 +35,7 @@ TEST(BuildCommandLine, QuotesAPathWithBlanksAndAppendsParametersAsTyped) {
          "\"C:\\Program Files\\Acme\\setup.exe\" /q"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(core::BuildCommandLine(c.program, c.parameters), c.expected) << c.program;
+        EXPECT_EQ(tracking::BuildCommandLine(c.program, c.parameters), c.expected) << c.program;
     }
 }
 
@@ -46,7 +46,7 @@ TEST(LaunchFolder, FolderPartWithoutQuotes) {
         {"A:setup.exe", "A:"},
         {"\"C:\\Program Files\\Acme\\setup.exe\"", "C:\\Program Files\\Acme\\"},
     };
-    for (const auto& [program, folder] : cases) EXPECT_EQ(core::LaunchFolder(program), folder);
+    for (const auto& [program, folder] : cases) EXPECT_EQ(tracking::LaunchFolder(program), folder);
 }
 
 struct ProbeReport {
@@ -76,7 +76,7 @@ protected:
     // Copies the probe to `relativePath` below the folder and returns its full path.
     std::string PlaceProbe(const std::string& relativePath) {
         const std::string target = dir / relativePath;
-        ::CreateDirectoryA(std::string(core::LaunchFolder(target)).c_str(), nullptr);
+        ::CreateDirectoryA(std::string(tracking::LaunchFolder(target)).c_str(), nullptr);
         EXPECT_TRUE(::CopyFileA(testsupport::BuiltProgram("launch_probe.exe").c_str(),
                                 target.c_str(), FALSE))
             << target;
@@ -85,8 +85,8 @@ protected:
 
     // Launches, waits for the completion notice and returns what the probe saw.
     ProbeReport LaunchAndWait(const std::string& program, const std::string& parameters) {
-        core::FinishSignal finished;
-        EXPECT_TRUE(core::LaunchInstaller(program, parameters, finished.Notice()))
+        tracking::FinishSignal finished;
+        EXPECT_TRUE(tracking::LaunchInstaller(program, parameters, finished.Notice()))
             << program << ": " << ::GetLastError();
         EXPECT_TRUE(finished.Wait(kEndTimeoutMs));
         return ReadProbeReport(reportPath);
@@ -124,9 +124,9 @@ TEST_F(LaunchTest, PathWithABlankStartsThatProgramNotItsPrefix) {
 TEST_F(LaunchTest, NoticeComesOnlyAfterTheProcessHasEnded) {
     const std::string program = PlaceProbe("setup.exe");
     const std::string release = dir / "release";
-    core::FinishSignal finished;
+    tracking::FinishSignal finished;
     ASSERT_TRUE(
-        core::LaunchInstaller(program, "--wait-for \"" + release + "\"", finished.Notice()));
+        tracking::LaunchInstaller(program, "--wait-for \"" + release + "\"", finished.Notice()));
     EXPECT_FALSE(finished.Wait(500));
     testsupport::WriteFileBytes(release, "");
     EXPECT_TRUE(finished.Wait(kEndTimeoutMs));
@@ -137,10 +137,10 @@ TEST_F(LaunchTest, NoticeComesOnlyAfterTheProcessHasEnded) {
 TEST_F(LaunchTest, JobWaitsForEveryProcessTheInstallerStarted) {
     const std::string program = PlaceProbe("setup.exe");
     const std::string release = dir / "release";
-    core::InstallJob job;
-    core::FinishSignal finished;
+    tracking::InstallJob job;
+    tracking::FinishSignal finished;
     ASSERT_TRUE(
-        core::LaunchInstaller(program, "--spawn \"" + release + "\"", finished.Notice(), &job));
+        tracking::LaunchInstaller(program, "--spawn \"" + release + "\"", finished.Notice(), &job));
     EXPECT_TRUE(finished.Wait(kEndTimeoutMs));
     EXPECT_EQ(ReadProbeReport(reportPath).self, program);
     EXPECT_EQ(job.ActiveProcesses(), 1u);
@@ -164,15 +164,15 @@ TEST_F(LaunchTest, FailedStartLeavesTheCodeAndStartsNoWatch) {
         {dir / "readme.txt", 0},
     };
     for (const Case& c : cases) {
-        core::FinishSignal finished;
+        tracking::FinishSignal finished;
         ::SetLastError(ERROR_SUCCESS);
-        EXPECT_FALSE(core::LaunchInstaller(c.program, "/s", finished.Notice())) << c.program;
+        EXPECT_FALSE(tracking::LaunchInstaller(c.program, "/s", finished.Notice())) << c.program;
         const DWORD code = ::GetLastError();
         if (c.expectedCode) {
             EXPECT_EQ(code, c.expectedCode) << c.program;
         }
         EXPECT_NE(code, 0u) << c.program;
-        EXPECT_NE(core::FailedLaunchMessage(code, c.program), "") << c.program << " " << code;
+        EXPECT_NE(tracking::FailedLaunchMessage(code, c.program), "") << c.program << " " << code;
         EXPECT_FALSE(finished.Wait(0));
     }
     EXPECT_FALSE(testsupport::FileExists(reportPath));
@@ -180,24 +180,24 @@ TEST_F(LaunchTest, FailedStartLeavesTheCodeAndStartsNoWatch) {
 
 TEST(FailedLaunchMessage, SystemTextWithTheProgramAsInsert) {
     const std::string program = "C:\\SETUP\\SETUP.EXE";
-    const std::string notFound = core::FailedLaunchMessage(ERROR_FILE_NOT_FOUND, program);
+    const std::string notFound = tracking::FailedLaunchMessage(ERROR_FILE_NOT_FOUND, program);
     EXPECT_NE(notFound, "");
     EXPECT_EQ(notFound.find_first_of("\r\n"), std::string::npos) << notFound;
 
     // A message with a %1 insert names the program.
-    const std::string badFormat = core::FailedLaunchMessage(ERROR_BAD_EXE_FORMAT, program);
+    const std::string badFormat = tracking::FailedLaunchMessage(ERROR_BAD_EXE_FORMAT, program);
     EXPECT_NE(badFormat.find(program), std::string::npos) << badFormat;
     EXPECT_EQ(badFormat.find("%1"), std::string::npos) << badFormat;
 
     // No text for a code the system does not know.
-    EXPECT_EQ(core::FailedLaunchMessage(0x2000ABCD, program), "");
+    EXPECT_EQ(tracking::FailedLaunchMessage(0x2000ABCD, program), "");
 }
 
 // The retry for a program that demands administrator rights goes through the
 // shell; it must start the same program with the same parameters and folder.
 TEST_F(LaunchTest, ElevatedStartKeepsParametersFolderAndHandle) {
     const std::string program = PlaceProbe("My Apps\\setup.exe");
-    core::KernelHandle process = core::StartElevated(program, "/s -x");
+    core::KernelHandle process = tracking::StartElevated(program, "/s -x");
     ASSERT_TRUE(process) << ::GetLastError();
     ASSERT_EQ(::WaitForSingleObject(process.Get(), kEndTimeoutMs), WAIT_OBJECT_0);
     const ProbeReport report = ReadProbeReport(reportPath);

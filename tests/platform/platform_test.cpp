@@ -1,8 +1,8 @@
 // The platform description line and the version key.
 
-#include "core/platform.h"
-#include "core/exe_type.h"
+#include "tracking/platform.h"
 #include "core/handles.h"
+#include "tracking/exe_type.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -21,26 +21,26 @@ TEST(PlatformDescription, FormatsNameAndTwoDigitMinorVersion) {
         {3, 5, 7, "UNKNOWN, version 5.07"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(core::PlatformDescription(c.platformId, c.major, c.minor), c.expected);
+        EXPECT_EQ(tracking::PlatformDescription(c.platformId, c.major, c.minor), c.expected);
     }
 }
 
 TEST(VersionKeyPath, ByPlatform) {
-    EXPECT_EQ(core::VersionKeyPath(1), "\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion");
-    EXPECT_EQ(core::VersionKeyPath(2), "\\SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion");
-    EXPECT_EQ(core::VersionKeyPath(0), "");
-    EXPECT_EQ(core::VersionKeyPath(3), "");
+    EXPECT_EQ(tracking::VersionKeyPath(1), "\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion");
+    EXPECT_EQ(tracking::VersionKeyPath(2), "\\SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion");
+    EXPECT_EQ(tracking::VersionKeyPath(0), "");
+    EXPECT_EQ(tracking::VersionKeyPath(3), "");
 }
 
 TEST(PlatformDescription, RunningSystemIsWindowsNtWithItsVersionKey) {
-    const core::PlatformVersion& version = core::CurrentPlatformVersion();
-    ASSERT_EQ(core::PlatformId(), core::kPlatformNt);
+    const tracking::PlatformVersion& version = tracking::CurrentPlatformVersion();
+    ASSERT_EQ(tracking::PlatformId(), tracking::kPlatformNt);
     EXPECT_GE(version.major, 6u);
-    EXPECT_EQ(core::PlatformDescription(),
-              core::PlatformDescription(core::kPlatformNt, version.major, version.minor));
+    EXPECT_EQ(tracking::PlatformDescription(),
+              tracking::PlatformDescription(tracking::kPlatformNt, version.major, version.minor));
     // The key exists below HKEY_LOCAL_MACHINE (the path starts at the root).
     core::RegKey key;
-    EXPECT_EQ(::RegOpenKeyExA(HKEY_LOCAL_MACHINE, core::VersionKeyPath().substr(1).c_str(), 0,
+    EXPECT_EQ(::RegOpenKeyExA(HKEY_LOCAL_MACHINE, tracking::VersionKeyPath().substr(1).c_str(), 0,
                               KEY_READ, key.Receive()),
               ERROR_SUCCESS);
 }

@@ -1,6 +1,6 @@
-#include "core/report_writer.h"
 #include "tests/support/file_fixtures.h"
 #include "tests/support/temp_dir.h"
+#include "tracking/report_writer.h"
 
 #include <gtest/gtest.h>
 
@@ -23,18 +23,18 @@ TEST(ReportDate, TwelveHourClockWithTwoDigitsAndLiteralAmPm) {
         const char* clock;
     };
     const Case cases[] = {
-        {0, 5, "12:05 AM"}, {9, 7, "09:07 AM"}, {12, 30, "12:30 PM"},
+        {0, 5, "12:05 AM"},  {9, 7, "09:07 AM"},   {12, 30, "12:30 PM"},
         {21, 7, "09:07 PM"}, {23, 59, "11:59 PM"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(core::FormatReportDate(At(c.hour, c.minute)),
+        EXPECT_EQ(tracking::FormatReportDate(At(c.hour, c.minute)),
                   std::string("Saturday, December 5, 2026  ") + c.clock);
     }
 }
 
 TEST(ReportHeader, LinesInOrderWithOneLinePerWatchedRoot) {
     testsupport::TempDir dir;
-    core::RunDescription run;
+    tracking::RunDescription run;
     run.description = "";
     run.platformText = "Windows 10.0 platform line";
     run.trackModeText = "Disk contents comparison";
@@ -42,7 +42,7 @@ TEST(ReportHeader, LinesInOrderWithOneLinePerWatchedRoot) {
     run.localClock = [] { return At(21, 7); };
     {
         core::TextWriter out(dir / "header.txt");
-        core::WriteReportHeader(out, run);
+        tracking::WriteReportHeader(out, run);
         out.Close();
     }
     EXPECT_EQ(testsupport::SplitCrLfLines(testsupport::ReadFileBytes(dir / "header.txt")),

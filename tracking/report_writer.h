@@ -2,25 +2,25 @@
 // The installation report: a plain-text file written once, start to end.
 
 #include "core/lists.h"
-#include "core/run.h"
 #include "core/text_file.h"
+#include "tracking/run.h"
 
 #include <windows.h>
 
 #include <string>
 
-namespace core {
+namespace tracking {
 
 // Creates the report file named by the run, writes the header and the disk
 // block from lists 1 to 3, then the DOS lines, or each INI file's block and
 // the registry block, running those comparisons as it goes (they reuse the
 // lists). Raises IoError; the file keeps what was written before a failure.
-void WriteReport(const RunDescription& run, const WorkFileSet& files, ResultLists& lists);
+void WriteReport(const RunDescription& run, const WorkFileSet& files, core::ResultLists& lists);
 
 // The header block, ending with its blank line.
-void WriteReportHeader(TextWriter& out, const RunDescription& run);
+void WriteReportHeader(core::TextWriter& out, const RunDescription& run);
 
 // "dddd, mmmm d, yyyy  hh:mm AM/PM" with the user's day and month names.
 std::string FormatReportDate(const SYSTEMTIME& local);
 
-}  // namespace core
+}  // namespace tracking

@@ -2,13 +2,13 @@
 // Starting the install program and watching for its end.
 
 #include "core/handles.h"
-#include "core/install_job.h"
-#include "core/proc_done_thread.h"
+#include "tracking/install_job.h"
+#include "tracking/proc_done_thread.h"
 
 #include <functional>
 #include <string>
 
-namespace core {
+namespace tracking {
 
 // The command line for a program and its parameters: the program path in double
 // quotes when it holds a blank and is not quoted already, then " " and the
@@ -30,7 +30,7 @@ bool LaunchInstaller(const std::string& program, const std::string& parameters,
 // administrator rights); returns its process handle, or an empty handle with the
 // last error set when it could not be started (ERROR_SUCCESS when the shell
 // started it without a process handle to give).
-KernelHandle StartElevated(const std::string& program, const std::string& parameters);
+core::KernelHandle StartElevated(const std::string& program, const std::string& parameters);
 
 // The system's message text for a failed start, `programName` as its %1 insert;
 // empty when the system has no text for the code.
@@ -44,4 +44,4 @@ void SoundInstallFinished();
 // code pages), and such a change must not fall between the two pictures.
 void PrepareInstallFinishedSound();
 
-}  // namespace core
+}  // namespace tracking

@@ -1,10 +1,10 @@
-#include "core/platform.h"
+#include "tracking/platform.h"
 
-#include "core/exe_type.h"
+#include "tracking/exe_type.h"
 
 #include <cstdio>
 
-namespace core {
+namespace tracking {
 
 std::string PlatformDescription(unsigned long platformId, unsigned long major,
                                 unsigned long minor) {
@@ -31,4 +31,4 @@ std::string VersionKeyPath() {
     return VersionKeyPath(PlatformId());
 }
 
-}  // namespace core
+}  // namespace tracking

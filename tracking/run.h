@@ -4,7 +4,7 @@
 
 #include "core/lists.h"
 #include "core/status.h"
-#include "core/work_file_set.h"
+#include "tracking/work_file_set.h"
 
 #include <windows.h>
 
@@ -13,13 +13,13 @@
 #include <string>
 #include <vector>
 
-namespace core {
+namespace tracking {
 
 inline constexpr uint8_t kTrackFileTime = 0;
 inline constexpr uint8_t kTrackDiskContents = 1;
 
 struct RunDescription {
-    WatchList watchList;                  // watched roots, in drive-row order
+    core::WatchList watchList;            // watched roots, in drive-row order
     std::vector<std::string> iniFiles;    // watched INI files, as listed
     std::vector<std::string> ignoreList;  // registry branches to ignore, upper case
     int32_t exeType = 0;
@@ -30,12 +30,14 @@ struct RunDescription {
     std::string description;    // the report's first line
     std::string platformText;   // the report's platform line
     std::string trackModeText;  // "File time comparison" or "Disk contents comparison"
-    StatusProc status;
+    core::StatusProc status;
     std::function<SYSTEMTIME()> localClock;  // empty: the system's local time
 };
 
 // A DOS install program (codes 1 to 3): its INI files and registry are not tracked.
-inline bool IsDosExeType(int32_t exeType) { return static_cast<uint32_t>(exeType) - 1u < 3u; }
+inline bool IsDosExeType(int32_t exeType) {
+    return static_cast<uint32_t>(exeType) - 1u < 3u;
+}
 
 enum class PhaseEnd { Completed, Aborted };
 
@@ -50,9 +52,9 @@ PhaseEnd RunAfterPhase(const RunDescription& run, const WorkFileSet& files);
 
 // Removes the work files' names from a file result list: for each work file,
 // the first entry naming it (case ignored).
-void DropWorkFiles(ResultList& list, const WorkFileSet& files);
+void DropWorkFiles(core::ResultList& list, const WorkFileSet& files);
 
 // Deletes every work file of the run, ignoring failures.
 void DeleteWorkFiles(const WorkFileSet& files);
 
-}  // namespace core
+}  // namespace tracking

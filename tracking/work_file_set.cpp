@@ -1,4 +1,4 @@
-#include "core/work_file_set.h"
+#include "tracking/work_file_set.h"
 
 #include "core/text.h"
 #include "core/work_files.h"
@@ -6,24 +6,25 @@
 
 #include <set>
 
-namespace core {
+namespace tracking {
 namespace {
 
 // Work-file base names in use, compared as the file system does (case ignored).
 class BaseNames {
 public:
     BaseNames() {
-        for (std::string_view fixed :
-             {kDirectorySnapshotBase, kRegistrySnapshotBase, kDeviceSnapshotBase}) {
-            used_.insert(AsciiUpper(fixed));
+        for (std::string_view fixed : {core::kDirectorySnapshotBase, core::kRegistrySnapshotBase,
+                                       core::kDeviceSnapshotBase}) {
+            used_.insert(core::AsciiUpper(fixed));
         }
     }
 
     // `wanted` when it is still free, otherwise the first free wanted~N (N from 2).
     std::string Claim(const std::string& wanted) {
         std::string name = wanted;
-        for (int n = 2; used_.count(AsciiUpper(name)); ++n) name = wanted + "~" + std::to_string(n);
-        used_.insert(AsciiUpper(name));
+        for (int n = 2; used_.count(core::AsciiUpper(name)); ++n)
+            name = wanted + "~" + std::to_string(n);
+        used_.insert(core::AsciiUpper(name));
         return name;
     }
 
@@ -34,20 +35,23 @@ private:
 // The file name without folder and without extension (from its last "."):
 // the INI snapshot name is this base followed by the phase suffix.
 std::string BaseOf(std::string_view item) {
-    std::string_view name = FileNamePart(item);
+    std::string_view name = core::FileNamePart(item);
     size_t dot = name.rfind('.');
     return std::string(dot == std::string_view::npos ? name : name.substr(0, dot));
 }
 
 }  // namespace
 
-std::string_view PhaseSuffix(Phase phase) { return phase == kBefore ? kBeforeSuffix : kAfterSuffix; }
+std::string_view PhaseSuffix(Phase phase) {
+    return phase == kBefore ? core::kBeforeSuffix : core::kAfterSuffix;
+}
 
-WorkFileSet MakeWorkFileSet(const std::string& programDir, const std::vector<std::string>& iniFiles) {
+WorkFileSet MakeWorkFileSet(const std::string& programDir,
+                            const std::vector<std::string>& iniFiles) {
     WorkFileSet set;
-    set.registryBase = RegistrySnapshotBaseName(programDir);
+    set.registryBase = core::RegistrySnapshotBaseName(programDir);
     for (Phase phase : {kBefore, kAfter}) {
-        set.directory[phase] = DirectorySnapshotName(programDir, PhaseSuffix(phase));
+        set.directory[phase] = core::DirectorySnapshotName(programDir, PhaseSuffix(phase));
         set.registry[phase] = set.registryBase + std::string(PhaseSuffix(phase));
     }
 
@@ -64,8 +68,8 @@ WorkFileSet MakeWorkFileSet(const std::string& programDir, const std::vector<std
         if (files.tracksDevices) {
             // The first SYSTEM.INI item keeps the fixed name, which is reserved from the start.
             std::string deviceBase = firstDeviceItem
-                                         ? std::string(kDeviceSnapshotBase)
-                                         : names.Claim(std::string(kDeviceSnapshotBase));
+                                         ? std::string(core::kDeviceSnapshotBase)
+                                         : names.Claim(std::string(core::kDeviceSnapshotBase));
             firstDeviceItem = false;
             for (Phase phase : {kBefore, kAfter}) {
                 files.devices[phase] = programDir + deviceBase + std::string(PhaseSuffix(phase));
@@ -76,4 +80,4 @@ WorkFileSet MakeWorkFileSet(const std::string& programDir, const std::vector<std
     return set;
 }
 
-}  // namespace core
+}  // namespace tracking

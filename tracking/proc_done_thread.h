@@ -6,7 +6,7 @@
 #include <functional>
 #include <memory>
 
-namespace core {
+namespace tracking {
 
 // The completion watch: a thread that waits for the process, closes its handle and
 // then delivers the notice. It frees itself; the notice decides which thread the
@@ -15,13 +15,13 @@ class TProcDoneThread {
 public:
     // Takes over `process` and starts watching it; raises std::system_error when
     // no thread can be started.
-    static void Start(KernelHandle process, std::function<void()> notice);
+    static void Start(core::KernelHandle process, std::function<void()> notice);
 
 private:
-    TProcDoneThread(KernelHandle process, std::function<void()> notice);
+    TProcDoneThread(core::KernelHandle process, std::function<void()> notice);
     void Execute();
 
-    KernelHandle ProcessHandle;
+    core::KernelHandle ProcessHandle;
     std::function<void()> notice_;
 };
 
@@ -35,7 +35,7 @@ public:
     bool Wait(unsigned long timeoutMs) const;
 
 private:
-    std::shared_ptr<KernelHandle> event_;
+    std::shared_ptr<core::KernelHandle> event_;
 };
 
-}  // namespace core
+}  // namespace tracking

@@ -3,7 +3,7 @@
 
 #include "core/handles.h"
 
-namespace core {
+namespace tracking {
 
 // A job object that holds the install program and every process it starts, so a
 // caller can wait for all of them. Closing it stops none of them.
@@ -19,8 +19,8 @@ public:
 private:
     bool QueryActiveProcesses(unsigned long& count) const;
 
-    KernelHandle job_;
-    KernelHandle port_;  // completion port; may be empty, then the wait polls
+    core::KernelHandle job_;
+    core::KernelHandle port_;  // completion port; may be empty, then the wait polls
 };
 
-}  // namespace core
+}  // namespace tracking

@@ -1,4 +1,4 @@
-#include "core/launcher.h"
+#include "tracking/launcher.h"
 
 #include "core/lazy_proc.h"
 #include "core/text.h"
@@ -9,7 +9,7 @@
 
 #include <vector>
 
-namespace core {
+namespace tracking {
 namespace {
 
 // Not in every SDK's headers.
@@ -34,8 +34,8 @@ const char* OrNull(const std::string& text) {
 
 // Creates the process; in a job it starts suspended so that nothing it starts
 // can run outside the job. On failure the last error holds the cause.
-KernelHandle CreateInstallProcess(const std::string& program, const std::string& parameters,
-                                  InstallJob* job) {
+core::KernelHandle CreateInstallProcess(const std::string& program, const std::string& parameters,
+                                        InstallJob* job) {
     std::string commandLine = BuildCommandLine(program, parameters);
     std::vector<char> buffer(commandLine.begin(), commandLine.end());
     buffer.push_back('\0');
@@ -48,8 +48,8 @@ KernelHandle CreateInstallProcess(const std::string& program, const std::string&
                           OrNull(folder), &startup, &info)) {
         return {};
     }
-    KernelHandle process(info.hProcess);
-    KernelHandle thread(info.hThread);
+    core::KernelHandle process(info.hProcess);
+    core::KernelHandle thread(info.hThread);
     if (job) {
         if (!::AssignProcessToJobObject(job->Get(), process.Get())) {
             // It has not run a single instruction; a process the wait cannot see
@@ -75,10 +75,10 @@ std::string BuildCommandLine(const std::string& program, const std::string& para
 }
 
 std::string LaunchFolder(const std::string& program) {
-    return std::string(FolderPart(Unquoted(program)));
+    return std::string(core::FolderPart(Unquoted(program)));
 }
 
-KernelHandle StartElevated(const std::string& program, const std::string& parameters) {
+core::KernelHandle StartElevated(const std::string& program, const std::string& parameters) {
     const std::string file = Unquoted(program);
     const std::string folder = LaunchFolder(program);
     SHELLEXECUTEINFOA info{};
@@ -89,17 +89,18 @@ KernelHandle StartElevated(const std::string& program, const std::string& parame
     info.lpParameters = OrNull(parameters);
     info.lpDirectory = OrNull(folder);
     info.nShow = SW_SHOWNORMAL;
-    auto shellExecute = LazyProc<decltype(::ShellExecuteExA)>("shell32.dll", "ShellExecuteExA");
+    auto shellExecute =
+        core::LazyProc<decltype(::ShellExecuteExA)>("shell32.dll", "ShellExecuteExA");
     if (!shellExecute) return {};
     if (!shellExecute(&info)) return {};
     // Success without a process: the shell handed the file to a running program.
     if (!info.hProcess) ::SetLastError(ERROR_SUCCESS);
-    return KernelHandle(info.hProcess);
+    return core::KernelHandle(info.hProcess);
 }
 
 bool LaunchInstaller(const std::string& program, const std::string& parameters,
                      std::function<void()> onFinished, InstallJob* job) {
-    KernelHandle process = CreateInstallProcess(program, parameters, job);
+    core::KernelHandle process = CreateInstallProcess(program, parameters, job);
     if (!process && ::GetLastError() == kErrorElevationRequired) {
         process = StartElevated(program, parameters);
         if (process && job) {
@@ -136,7 +137,9 @@ std::string FailedLaunchMessage(unsigned long code, const std::string& programNa
 
 namespace {
 
-auto* MessageBeepFunction() { return LazyProc<decltype(::MessageBeep)>("user32.dll", "MessageBeep"); }
+auto* MessageBeepFunction() {
+    return core::LazyProc<decltype(::MessageBeep)>("user32.dll", "MessageBeep");
+}
 
 }  // namespace
 
@@ -144,6 +147,8 @@ void SoundInstallFinished() {
     if (auto beep = MessageBeepFunction()) beep(MB_ICONASTERISK);
 }
 
-void PrepareInstallFinishedSound() { MessageBeepFunction(); }
+void PrepareInstallFinishedSound() {
+    MessageBeepFunction();
+}
 
-}  // namespace core
+}  // namespace tracking

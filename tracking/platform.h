@@ -3,7 +3,7 @@
 
 #include <string>
 
-namespace core {
+namespace tracking {
 
 // "<platform name>, version <major>.<minor, two digits at least>".
 std::string PlatformDescription(unsigned long platformId, unsigned long major, unsigned long minor);
@@ -15,4 +15,4 @@ std::string VersionKeyPath(unsigned long platformId);
 // The version key of the platform this program runs on.
 std::string VersionKeyPath();
 
-}  // namespace core
+}  // namespace tracking

@@ -1,4 +1,4 @@
-#include "core/exe_type.h"
+#include "tracking/exe_type.h"
 
 #include "core/file_exists.h"
 #include "core/lazy_proc.h"
@@ -8,15 +8,15 @@
 // shellapi.h needs windows.h first.
 #include <shellapi.h>
 
-namespace core {
+namespace tracking {
 namespace {
 
 // The text from the last "." after the last "\" and ":", upper-cased (a-z only).
 std::string UpperExtension(const std::string& name) {
-    const std::string_view fileName = FileNamePart(name);
+    const std::string_view fileName = core::FileNamePart(name);
     const size_t dot = fileName.rfind('.');
     if (dot == std::string_view::npos) return {};
-    return AsciiUpper(fileName.substr(dot));
+    return core::AsciiUpper(fileName.substr(dot));
 }
 
 // A name without a "." or with fewer than three characters after its first ".".
@@ -28,7 +28,7 @@ bool IsIncompleteName(const std::string& name) {
 // Windows 95 family: the shell's executable-type answer; only its low word counts.
 ExeType ClassifyByShell(const std::string& name, const std::string& extension) {
     SHFILEINFOA info{};
-    auto fileInfo = LazyProc<decltype(::SHGetFileInfoA)>("shell32.dll", "SHGetFileInfoA");
+    auto fileInfo = core::LazyProc<decltype(::SHGetFileInfoA)>("shell32.dll", "SHGetFileInfoA");
     const DWORD_PTR answer =
         fileInfo ? fileInfo(name.c_str(), 0, &info, sizeof info, SHGFI_EXETYPE) : 0;
     switch (LOWORD(answer)) {
@@ -94,7 +94,7 @@ unsigned long PlatformId() {
 ExeType GetExeType(const std::string& name, unsigned long platformId) {
     if (name.empty()) return 0;
     if (IsIncompleteName(name)) return -3;
-    if (!IsExistingFile(name)) return -1;
+    if (!core::IsExistingFile(name)) return -1;
     const std::string extension = UpperExtension(name);
     if (platformId == kPlatformWindows) return ClassifyByShell(name, extension);
     return ClassifyByBinaryType(name, extension);
@@ -125,4 +125,4 @@ std::string ExeTypeName(ExeType code) {
     }
 }
 
-}  // namespace core
+}  // namespace tracking

@@ -1,9 +1,9 @@
-#include "core/install_job.h"
+#include "tracking/install_job.h"
 
 #include <algorithm>
 #include <system_error>
 
-namespace core {
+namespace tracking {
 
 InstallJob::InstallJob() : job_(::CreateJobObjectA(nullptr, nullptr)) {
     if (!job_) {
@@ -73,4 +73,4 @@ bool InstallJob::WaitUntilEmpty(unsigned long timeoutMs) const {
     }
 }
 
-}  // namespace core
+}  // namespace tracking

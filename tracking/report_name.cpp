@@ -1,10 +1,10 @@
-#include "core/report_name.h"
+#include "tracking/report_name.h"
 
 #include <windows.h>
 
 #include <cstdio>
 
-namespace core {
+namespace tracking {
 
 std::string NextFreeReportName(const std::string& programDir) {
     for (unsigned long n = 0;; ++n) {
@@ -15,4 +15,4 @@ std::string NextFreeReportName(const std::string& programDir) {
     }
 }
 
-}  // namespace core
+}  // namespace tracking

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace core {
+namespace tracking {
 
 enum Phase { kBefore = 0, kAfter = 1 };
 
@@ -28,9 +28,10 @@ struct WorkFileSet {
 // as extension) unless an earlier item, or one of the fixed work files,
 // already uses it; it then gets "~2", "~3", ... after the name. Device
 // snapshots of further SYSTEM.INI items get the same kind of variant.
-WorkFileSet MakeWorkFileSet(const std::string& programDir, const std::vector<std::string>& iniFiles);
+WorkFileSet MakeWorkFileSet(const std::string& programDir,
+                            const std::vector<std::string>& iniFiles);
 
 // The phase suffix, ".$$1" or ".$$2".
 std::string_view PhaseSuffix(Phase phase);
 
-}  // namespace core
+}  // namespace tracking

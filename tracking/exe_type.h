@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-namespace core {
+namespace tracking {
 
 // Install program codes: 0 none (two-phase), 1-3 DOS programs, 4-5 Windows
 // programs, 6 setup .INF file, below 0 refusals.
@@ -31,4 +31,4 @@ ExeType GetExeType(const std::string& name, unsigned long platformId);
 // The type name shown for a code; empty for codes without one.
 std::string ExeTypeName(ExeType code);
 
-}  // namespace core
+}  // namespace tracking

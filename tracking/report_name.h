@@ -3,10 +3,10 @@
 
 #include <string>
 
-namespace core {
+namespace tracking {
 
 // programDir + the first of 0000.RPT, 0001.RPT, ... (at least four digits,
 // no upper bound) that names no existing file.
 std::string NextFreeReportName(const std::string& programDir);
 
-}  // namespace core
+}  // namespace tracking

@@ -1,14 +1,14 @@
-#include "core/proc_done_thread.h"
+#include "tracking/proc_done_thread.h"
 
 #include <system_error>
 #include <thread>
 
-namespace core {
+namespace tracking {
 
-TProcDoneThread::TProcDoneThread(KernelHandle process, std::function<void()> notice)
+TProcDoneThread::TProcDoneThread(core::KernelHandle process, std::function<void()> notice)
     : ProcessHandle(std::move(process)), notice_(std::move(notice)) {}
 
-void TProcDoneThread::Start(KernelHandle process, std::function<void()> notice) {
+void TProcDoneThread::Start(core::KernelHandle process, std::function<void()> notice) {
     // The watch is complete before its thread begins to wait; the thread owns it.
     std::unique_ptr<TProcDoneThread> watch(
         new TProcDoneThread(std::move(process), std::move(notice)));
@@ -25,7 +25,7 @@ void TProcDoneThread::Execute() {
 }
 
 FinishSignal::FinishSignal()
-    : event_(std::make_shared<KernelHandle>(::CreateEventA(nullptr, TRUE, FALSE, nullptr))) {
+    : event_(std::make_shared<core::KernelHandle>(::CreateEventA(nullptr, TRUE, FALSE, nullptr))) {
     if (!*event_) {
         throw std::system_error(static_cast<int>(::GetLastError()), std::system_category(),
                                 "CreateEvent");
@@ -40,4 +40,4 @@ bool FinishSignal::Wait(unsigned long timeoutMs) const {
     return ::WaitForSingleObject(event_->Get(), timeoutMs) == WAIT_OBJECT_0;
 }
 
-}  // namespace core
+}  // namespace tracking

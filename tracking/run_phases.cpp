@@ -1,9 +1,8 @@
-#include "core/run.h"
+#include "tracking/run.h"
 
 #include "core/abort.h"
 #include "core/file_exists.h"
 #include "core/locale_compare.h"
-#include "core/report_writer.h"
 #include "core/text_file.h"
 #include "files/directory_comparer.h"
 #include "files/directory_recorder.h"
@@ -11,15 +10,20 @@
 #include "ini/devices.h"
 #include "ini/ini_snapshot.h"
 #include "registry/registry_recorder.h"
+#include "tracking/report_writer.h"
 
 #include <algorithm>
 
-namespace core {
+namespace tracking {
 namespace {
 
-bool Aborted() { return AbortFlag() == -1; }
+bool Aborted() {
+    return core::AbortFlag() == -1;
+}
 
-void WriteEmptySnapshot(const std::string& path) { TextWriter(path).Close(); }
+void WriteEmptySnapshot(const std::string& path) {
+    core::TextWriter(path).Close();
+}
 
 // One watched INI file. A file that is missing in this phase (the installer
 // creates or deletes it) gets empty snapshots, so the report lists its
@@ -27,14 +31,14 @@ void WriteEmptySnapshot(const std::string& path) { TextWriter(path).Close(); }
 // that was never written.
 void RecordIni(const RunDescription& run, const IniWorkFiles& ini, Phase phase) {
     ini::RecordIniFileTo(ini.item, ini.snapshot[phase], run.status);
-    if (!Aborted() && !IsExistingFile(ini::IniFullPath(ini.item))) {
+    if (!Aborted() && !core::IsExistingFile(ini::IniFullPath(ini.item))) {
         WriteEmptySnapshot(ini.snapshot[phase]);
     }
     if (!ini.tracksDevices) return;
     // The two phases word this line differently.
-    ReportStatus(run.status, phase == kBefore ? "Recording INI file:" : "recording INI file",
-                 "SYSTEM.INI devices");
-    if (IsExistingFile(ini.item)) {
+    core::ReportStatus(run.status, phase == kBefore ? "Recording INI file:" : "recording INI file",
+                       "SYSTEM.INI devices");
+    if (core::IsExistingFile(ini.item)) {
         ini::RecordDevices(ini.item, ini.devices[phase]);
     } else {
         WriteEmptySnapshot(ini.devices[phase]);
@@ -68,7 +72,7 @@ PhaseEnd RunBeforePhase(RunDescription& run, const WorkFileSet& files) {
 PhaseEnd RunAfterPhase(const RunDescription& run, const WorkFileSet& files) {
     if (!RecordPhase(run, files, kAfter)) return PhaseEnd::Aborted;
 
-    ResultLists lists;
+    core::ResultLists lists;
     if (run.trackMode == kTrackFileTime) {
         files::ScanFileTimes(lists[0], run.startTime, run.watchList, run.status);
     } else {
@@ -86,10 +90,11 @@ PhaseEnd RunAfterPhase(const RunDescription& run, const WorkFileSet& files) {
     return PhaseEnd::Completed;
 }
 
-void DropWorkFiles(ResultList& list, const WorkFileSet& files) {
+void DropWorkFiles(core::ResultList& list, const WorkFileSet& files) {
     auto drop = [&list](const std::string& name) {
-        auto found = std::find_if(list.begin(), list.end(),
-                                  [&](const std::string& entry) { return LocaleEqual(entry, name); });
+        auto found = std::find_if(list.begin(), list.end(), [&](const std::string& entry) {
+            return core::LocaleEqual(entry, name);
+        });
         if (found != list.end()) list.erase(found);
     };
     for (const std::string& name : files.directory) drop(name);
@@ -116,4 +121,4 @@ void DeleteWorkFiles(const WorkFileSet& files) {
     }
 }
 
-}  // namespace core
+}  // namespace tracking

@@ -1,0 +1,13 @@
+#include "tracking/run_state.h"
+
+#include "tracking/launcher.h"
+
+namespace tracking {
+
+void InstallFinished(RunState& state, const core::StatusProc& status) {
+    SoundInstallFinished();
+    core::ReportStatus(status, "Install may be complete.", "");
+    state = RunState::InstallEnded;
+}
+
+}  // namespace tracking
