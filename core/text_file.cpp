@@ -1,6 +1,7 @@
 #include "core/text_file.h"
 
 #include "core/io_error.h"
+#include "core/long_path.h"
 
 #include <algorithm>
 #include <cstring>
@@ -14,7 +15,7 @@ constexpr char kCtrlZ = 26;
 }  // namespace
 
 TextWriter::TextWriter(const std::string& path) : path_(path), handle_(INVALID_HANDLE_VALUE) {
-    owned_.Reset(::CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+    owned_.Reset(::CreateFileW(LongPath(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                                CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN,
                                nullptr));
     if (!owned_) RaiseLastIoError(path);
@@ -88,7 +89,7 @@ void TextWriter::Close() {
 
 TextReader::TextReader(const std::string& path, LineEnds ends)
     : path_(path), ends_(ends), buffer_(kBufferSize) {
-    file_.Reset(::CreateFileA(path.c_str(), GENERIC_READ,
+    file_.Reset(::CreateFileW(LongPath(path).c_str(), GENERIC_READ,
                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN,
                               nullptr));
@@ -149,6 +150,8 @@ bool TextReader::ReadLine(std::string& line) {
     }
 }
 
-void TextReader::Close() { file_.Reset(); }
+void TextReader::Close() {
+    file_.Reset();
+}
 
 }  // namespace core

@@ -1,25 +1,26 @@
 #include "tests/support/file_fixtures.h"
 
 #include "core/handles.h"
+#include "core/long_path.h"
 
 #include <gtest/gtest.h>
 
 namespace testsupport {
 
 void WriteFileBytes(const std::string& path, std::string_view bytes) {
-    core::FileHandle file(::CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                        FILE_ATTRIBUTE_NORMAL, nullptr));
+    core::FileHandle file(::CreateFileW(core::LongPath(path).c_str(), GENERIC_WRITE, 0, nullptr,
+                                        CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     ASSERT_TRUE(file.Valid()) << "cannot create " << path << ": " << ::GetLastError();
     DWORD written = 0;
-    ASSERT_TRUE(::WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written,
-                            nullptr));
+    ASSERT_TRUE(
+        ::WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr));
     ASSERT_EQ(written, bytes.size());
 }
 
 std::string ReadFileBytes(const std::string& path) {
-    core::FileHandle file(::CreateFileA(path.c_str(), GENERIC_READ,
-                                        FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    core::FileHandle file(::CreateFileW(core::LongPath(path).c_str(), GENERIC_READ,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) {
         ADD_FAILURE() << "cannot open " << path << ": " << ::GetLastError();
         return {};
@@ -34,7 +35,7 @@ std::string ReadFileBytes(const std::string& path) {
 }
 
 bool FileExists(const std::string& path) {
-    return ::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+    return ::GetFileAttributesW(core::LongPath(path).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 std::vector<std::string> SplitCrLfLines(std::string_view text) {
@@ -63,7 +64,7 @@ void SetLocalWriteTime(const std::string& path, const SYSTEMTIME& local) {
     ASSERT_TRUE(::TzSpecificLocalTimeToSystemTime(nullptr, &local, &utc));
     FILETIME time;
     ASSERT_TRUE(::SystemTimeToFileTime(&utc, &time));
-    core::FileHandle file(::CreateFileA(path.c_str(), FILE_WRITE_ATTRIBUTES,
+    core::FileHandle file(::CreateFileW(core::LongPath(path).c_str(), FILE_WRITE_ATTRIBUTES,
                                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                         nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS,
                                         nullptr));

@@ -1,5 +1,5 @@
 #pragma once
-// Building and reading fixture files byte for byte.
+// Building and reading fixture files byte for byte, at any path length.
 
 #include <windows.h>
 

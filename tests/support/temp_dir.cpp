@@ -1,5 +1,8 @@
 #include "tests/support/temp_dir.h"
 
+#include "core/handles.h"
+#include "core/long_path.h"
+
 #include <windows.h>
 
 #include <atomic>
@@ -20,41 +23,59 @@ TempDir::TempDir() {
             path_ = candidate;
             return;
         }
-        if (::GetLastError() != ERROR_ALREADY_EXISTS) throw std::runtime_error("cannot create " + candidate);
+        if (::GetLastError() != ERROR_ALREADY_EXISTS)
+            throw std::runtime_error("cannot create " + candidate);
     }
 }
 
-TempDir::~TempDir() { RemoveTree(path_); }
+TempDir::~TempDir() {
+    RemoveTree(path_);
+}
 
 std::string TempDir::operator/(std::string_view relative) const {
     return path_ + "\\" + std::string(relative);
 }
 
-void RemoveTree(const std::string& path) {
-    WIN32_FIND_DATAA data;
-    HANDLE find = ::FindFirstFileA((path + "\\*").c_str(), &data);
-    if (find != INVALID_HANDLE_VALUE) {
+namespace {
+
+void RemoveLongTree(std::wstring& path) {
+    const size_t keep = path.size();
+    WIN32_FIND_DATAW data;
+    core::FindHandle find(::FindFirstFileW((path + L"\\*").c_str(), &data));
+    if (find) {
         do {
-            std::string name = data.cFileName;
-            if (name == "." || name == "..") continue;
-            std::string full = path + "\\" + name;
+            const std::wstring_view name = data.cFileName;
+            if (name == L"." || name == L"..") continue;
+            path.append(1, L'\\').append(name);
             if (data.dwFileAttributes & FILE_ATTRIBUTE_READONLY) {
-                ::SetFileAttributesA(full.c_str(), data.dwFileAttributes & ~FILE_ATTRIBUTE_READONLY);
+                ::SetFileAttributesW(path.c_str(),
+                                     data.dwFileAttributes & ~FILE_ATTRIBUTE_READONLY);
             }
-            bool folder = data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY;
-            bool link = data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT;
+            const bool folder = data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY;
+            const bool link = data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT;
             if (folder && !link) {
-                RemoveTree(full);
+                RemoveLongTree(path);
             } else if (folder) {
-                ::RemoveDirectoryA(full.c_str());
+                ::RemoveDirectoryW(path.c_str());
             } else {
-                ::DeleteFileA(full.c_str());
+                ::DeleteFileW(path.c_str());
             }
-        } while (::FindNextFileA(find, &data));
-        ::FindClose(find);
+            path.resize(keep);
+        } while (::FindNextFileW(find.Get(), &data));
+        find.Reset();
     }
-    ::SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-    ::RemoveDirectoryA(path.c_str());
+    ::SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    ::RemoveDirectoryW(path.c_str());
+}
+
+}  // namespace
+
+void RemoveTree(const std::string& path) {
+    // The wide calls on the long form reach every depth and take names that
+    // end in a dot or a blank as they are.
+    std::wstring longPath = core::LongPath(path);
+    if (!longPath.empty() && longPath.back() == L'\\') longPath.pop_back();
+    RemoveLongTree(longPath);
 }
 
 }  // namespace testsupport
