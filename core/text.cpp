@@ -1,9 +1,13 @@
 #include "core/text.h"
 
+#include <algorithm>
+
 namespace core {
 namespace {
 
-char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+char UpperAscii(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 size_t FolderEnd(std::string_view path) {
     size_t cut = path.find_last_of("\\:");
@@ -26,13 +30,29 @@ bool AsciiEqualNoCase(std::string_view a, std::string_view b) {
     return true;
 }
 
-std::string_view FileNamePart(std::string_view path) { return path.substr(FolderEnd(path)); }
+std::string_view FileNamePart(std::string_view path) {
+    return path.substr(FolderEnd(path));
+}
 
-std::string_view FolderPart(std::string_view path) { return path.substr(0, FolderEnd(path)); }
+std::string_view FolderPart(std::string_view path) {
+    return path.substr(0, FolderEnd(path));
+}
 
 std::string WithTrailingBackslash(std::string path) {
     if (!path.empty() && path.back() != '\\') path += '\\';
     return path;
+}
+
+bool IsDriveRoot(std::string_view path) {
+    return path.size() == 3 &&
+           ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z')) &&
+           path[1] == ':' && path[2] == '\\';
+}
+
+void BlankLineBreaks(std::string& text, size_t from) {
+    std::replace_if(
+        text.begin() + std::min(from, text.size()), text.end(),
+        [](char c) { return c == '\r' || c == '\n'; }, ' ');
 }
 
 }  // namespace core

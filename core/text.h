@@ -21,4 +21,11 @@ std::string_view FolderPart(std::string_view path);
 // A folder path with a backslash at its end (unchanged when it has one or is empty).
 std::string WithTrailingBackslash(std::string path);
 
+// A drive root of the form X:\ (three characters, the letter in either case).
+bool IsDriveRoot(std::string_view path);
+
+// Turns every CR and LF of text[from...] into a blank, so that a name read
+// from the system cannot end a line of a snapshot or a report early.
+void BlankLineBreaks(std::string& text, size_t from = 0);
+
 }  // namespace core

@@ -1,6 +1,7 @@
 #include "files/directory_recorder.h"
 
 #include "core/abort.h"
+#include "core/text.h"
 #include "core/text_file.h"
 #include "files/folder_entries.h"
 #include "files/folder_listing.h"
@@ -16,17 +17,16 @@ constexpr const char* kRecordingCaption = "Recording directory:";
 // Status lines for the watched folder and two levels below it only: every
 // status line repaints the window.
 constexpr int kDeepestStatusLevel = 3;
-// The level byte is "0" + depth and must stay one byte.
-constexpr int kDeepestLevel = 0xFF - '0';
 
 class Recorder {
 public:
     Recorder(core::TextWriter& out, const core::StatusProc& status)
         : out_(out), status_(status), localOffset_(LocalTimeOffset()) {}
 
-    // Lists folder `path` (borrowed, left as it was) at `level` (1 for the
-    // entries of a watched root), depth first.
-    void ListFolder(std::string& path, int level) {
+    // Lists the folder shown as `path` and opened as `longPath` (both
+    // borrowed, left as they were) at `level` (1 for the entries of a
+    // watched root), depth first.
+    void ListFolder(std::string& path, std::wstring& longPath, int level) {
         if (level <= kDeepestStatusLevel) {
             core::ReportStatus(status_, kRecordingCaption, ShortenPath(path));
         }
@@ -37,27 +37,30 @@ public:
         if (listings_.size() < static_cast<size_t>(level)) listings_.resize(level);
         FolderListing& listing = listings_[level - 1];
         listing.Clear();
-        Gather(path, level, listing);
+        Gather(longPath, level, listing);
         listing.Sort();
-        WriteAndDescend(path, level, listing);
+        WriteAndDescend(path, longPath, level, listing);
         listing.Clear();
     }
 
 private:
-    void Gather(std::string& path, int level, FolderListing& listing) {
-        FolderEntries entries(path);
+    void Gather(std::wstring& longPath, int level, FolderListing& listing) {
+        FolderEntries entries(longPath);
         while (entries.Next()) {
-            const WIN32_FIND_DATAA& entry = entries.Entry();
-            if (entry.cFileName[0] == '.') continue;
+            const WIN32_FIND_DATAW& entry = entries.Entry();
+            if (entry.cFileName[0] == L'.') continue;
             const bool folder = IsFolder(entry);
             const uint32_t size = folder ? 0 : entry.nFileSizeLow;
             const bool enter = folder && !IsLinkedFolder(entry) && level < kDeepestLevel;
-            listing.Add(entry.cFileName, StampValue(entry.ftLastWriteTime, size, localOffset_),
-                        folder, enter);
+            name_.clear();
+            AppendEntryName(name_, entry);
+            listing.Add(name_, entry.cFileName,
+                        StampValue(entry.ftLastWriteTime, size, localOffset_), folder, enter);
         }
     }
 
-    void WriteAndDescend(std::string& path, int level, const FolderListing& listing) {
+    void WriteAndDescend(std::string& path, std::wstring& longPath, int level,
+                         const FolderListing& listing) {
         for (const ListedEntry& entry : listing.Entries()) {
             const std::string_view name = listing.Name(entry);
             line_.assign(1, static_cast<char>('0' + level));
@@ -67,9 +70,12 @@ private:
             out_.Write(line_);
             if (entry.enter) {
                 const size_t keep = path.size();
+                const size_t keepLong = longPath.size();
                 path.append(1, '\\').append(name);
-                ListFolder(path, level + 1);
+                longPath.append(1, L'\\').append(listing.WideName(entry));
+                ListFolder(path, longPath, level + 1);
                 path.resize(keep);
+                longPath.resize(keepLong);
             }
         }
     }
@@ -78,6 +84,7 @@ private:
     const core::StatusProc& status_;
     const int64_t localOffset_;
     std::deque<FolderListing> listings_;
+    std::string name_;
     std::string line_;
 };
 
@@ -92,8 +99,9 @@ void RecordDirectories(const std::string& snapshotPath, core::WatchList watchLis
         if (core::AbortRequested()) break;
         out.WriteLine("0" + root);
         // A drive root (c:\) is listed as c:, so that entries read c:\NAME.
-        path.assign(root, 0, root.size() == 3 ? 2 : root.size());
-        recorder.ListFolder(path, 1);
+        path.assign(root, 0, core::IsDriveRoot(root) ? 2 : root.size());
+        std::wstring longPath = LongFolderPath(root);
+        recorder.ListFolder(path, longPath, 1);
     }
     out.Close();
 }

@@ -55,13 +55,18 @@ bool Before(int nameOrder, const ListedEntry& a, const ListedEntry& b) {
 
 void FolderListing::Clear() {
     names_.clear();
+    wideNames_.clear();
     entries_.clear();
 }
 
-void FolderListing::Add(std::string_view name, uint32_t stamp, bool folder, bool enter) {
+void FolderListing::Add(std::string_view name, std::wstring_view wideName, uint32_t stamp,
+                        bool folder, bool enter) {
+    if (!enter) wideName = {};
     entries_.push_back({static_cast<uint32_t>(names_.size()), static_cast<uint32_t>(name.size()),
-                        stamp, folder, enter});
+                        static_cast<uint32_t>(wideNames_.size()),
+                        static_cast<uint32_t>(wideName.size()), stamp, folder, enter});
     names_.append(name);
+    wideNames_.append(wideName);
 }
 
 void FolderListing::Sort() {
@@ -110,6 +115,8 @@ void FolderListing::DropDuplicates() {
             if (current.nameOffset < first->nameOffset) {
                 first->nameOffset = current.nameOffset;
                 first->nameLength = current.nameLength;
+                first->wideOffset = current.wideOffset;
+                first->wideLength = current.wideLength;
                 first->enter = current.enter;
             }
             continue;

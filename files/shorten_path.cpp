@@ -7,15 +7,11 @@ namespace {
 
 constexpr size_t kKeptWhenCut = 27;
 
-bool IsDriveRoot(std::string_view dir) {
-    return dir.size() == 3 && dir[1] == ':' && dir[2] == '\\';
-}
-
 // The part before the last "\\" or ":", without a trailing backslash unless
 // it is a drive root.
 std::string_view FolderWithoutBackslash(std::string_view path) {
     std::string_view head = core::FolderPart(path);
-    if (!head.empty() && head.back() == '\\' && !IsDriveRoot(head)) head.remove_suffix(1);
+    if (!head.empty() && head.back() == '\\' && !core::IsDriveRoot(head)) head.remove_suffix(1);
     return head;
 }
 

@@ -1,6 +1,7 @@
 #include "tests/files/tree_fixture.h"
 
 #include "core/handles.h"
+#include "core/long_path.h"
 #include "tests/support/file_fixtures.h"
 
 #include <gtest/gtest.h>
@@ -23,9 +24,10 @@ FILETIME UtcOf(LocalTime local) {
 
 void SetWriteTime(const std::string& path, LocalTime time) {
     const FILETIME utc = UtcOf(time);
-    core::FileHandle file(::CreateFileA(
-        path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-        nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    core::FileHandle file(::CreateFileW(core::LongPath(path).c_str(), FILE_WRITE_ATTRIBUTES,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                        nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS,
+                                        nullptr));
     ASSERT_TRUE(file.Valid()) << "cannot open " << path;
     ASSERT_TRUE(::SetFileTime(file.Get(), &utc, nullptr, &utc));
 }
@@ -36,7 +38,7 @@ void MakeFile(const std::string& path, size_t size, LocalTime time) {
 }
 
 void MakeFolder(const std::string& path, LocalTime time) {
-    if (!::CreateDirectoryA(path.c_str(), nullptr)) {
+    if (!::CreateDirectoryW(core::LongPath(path).c_str(), nullptr)) {
         ASSERT_EQ(::GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS)) << path;
     }
     SetWriteTime(path, time);

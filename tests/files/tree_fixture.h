@@ -1,5 +1,6 @@
 #pragma once
-// Small folder trees with fixed sizes and times, and hand-made snapshot lines.
+// Small folder trees with fixed sizes and times, at any path length, and
+// hand-made snapshot lines.
 
 #include <windows.h>
 
