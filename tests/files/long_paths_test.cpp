@@ -7,6 +7,7 @@
 #include "files/directory_recorder.h"
 #include "files/file_time_scan.h"
 #include "tests/files/tree_fixture.h"
+#include "tests/support/console_run.h"
 #include "tests/support/file_fixtures.h"
 #include "tests/support/temp_dir.h"
 
@@ -135,6 +136,22 @@ TEST_F(LongPathTest, TheFileTimeScanFindsEntriesAtEveryLength) {
     Lines expected = files_;
     expected.push_back(added);
     EXPECT_EQ(Sorted(found), Sorted(expected));
+}
+
+// The same through sentrix-cli, as a user runs it.
+TEST_F(LongPathTest, TheReportNamesTheDeepEntries) {
+    const std::string cli = "\"" + testsupport::BuiltProgram("sentrix-cli.exe") + "\" ";
+    const std::string before = work_ / "Sentrx$$.$$1";
+    const std::string after = work_ / "Sentrx$$.$$2";
+    auto run =
+        testsupport::RunProgram(cli + "record-dirs \"" + before + "\" \"" + tree_.Path() + "\"");
+    ASSERT_EQ(run.exitCode, 0u) << run.err;
+    MakeFile(deepFile_, 2, kOld);
+    run = testsupport::RunProgram(cli + "record-dirs \"" + after + "\" \"" + tree_.Path() + "\"");
+    ASSERT_EQ(run.exitCode, 0u) << run.err;
+    run = testsupport::RunProgram(cli + "compare-dirs \"" + before + "\" \"" + after + "\"");
+    EXPECT_EQ(run.exitCode, 0u) << run.err;
+    EXPECT_EQ(run.out, testsupport::JoinCrLfLines({"FILES CHANGED: (1)", deepFile_, ""}));
 }
 
 // One-letter folders 300 levels deep, with a file at levels 207, 208 and
