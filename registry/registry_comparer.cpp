@@ -3,9 +3,12 @@
 #include "core/abort.h"
 #include "core/text_file.h"
 #include "registry/snapshot_entry.h"
+#include "registry/type_names.h"
 #include "registry/value_data.h"
 
 #include <windows.h>
+
+#include <utility>
 
 namespace registry {
 namespace {
@@ -34,6 +37,28 @@ std::string ChangeMessage(const SnapshotEntry& before, const SnapshotEntry& afte
     return head + "from \"" + before.data + "\" to \"" + after.data + "\"";
 }
 
+// The registry data type of a value entry. The recorder raises the number by
+// 16 for a fold, whose text is always 16 hex pairs, and never folds a number;
+// a number of 16 or more with any other text is a type of that number.
+uint32_t RegistryType(const SnapshotEntry& value) {
+    constexpr size_t kFoldTextLength = 3 * kFoldWidth - 1;
+    const auto number = static_cast<uint32_t>(value.TypeNumber());
+    if (number < kFoldedTypeOffset || value.data.size() != kFoldTextLength) return number;
+    const uint32_t folded = number - kFoldedTypeOffset;
+    return folded == REG_DWORD || folded == REG_DWORD_BIG_ENDIAN ? number : folded;
+}
+
+// The report line of a value whose data text is the same on both sides; empty
+// when its type is the same too. A text that looks alike in two types (the
+// string "42" and the number 42) still reads differently to every program.
+std::string TypeChangeMessage(const SnapshotEntry& before, const SnapshotEntry& after) {
+    const uint32_t from = RegistryType(before);
+    const uint32_t to = RegistryType(after);
+    if (!before.IsValue() || from == to) return {};
+    return "Value \"" + before.path.back() + "\": type changed from " + TypeName(from) + " to " +
+           TypeName(to);
+}
+
 }  // namespace
 
 void CompareRegistry(const std::string& beforePath, const std::string& afterPath,
@@ -54,7 +79,7 @@ void CompareRegistry(const std::string& beforePath, const std::string& afterPath
     // Three cases, as in any merge of two sorted lists:
     //   before comes first -> only in the before file: deleted;
     //   after comes first  -> only in the after file: added;
-    //   the same entry     -> a value whose data text differs: changed.
+    //   the same entry     -> a value whose data text or type differs: changed.
     // A side that has ended compares as coming last.
     while (!before.path.empty() || !after.path.empty()) {
         if (core::AbortRequested()) return;
@@ -72,6 +97,10 @@ void CompareRegistry(const std::string& beforePath, const std::string& afterPath
             if (before.data != after.data) {
                 valuesChanged.push_back(JoinParentPath(before.path));
                 valuesChanged.push_back(ChangeMessage(before, after));
+            } else if (std::string typeChange = TypeChangeMessage(before, after);
+                       !typeChange.empty()) {
+                valuesChanged.push_back(JoinParentPath(before.path));
+                valuesChanged.push_back(std::move(typeChange));
             }
             ReadSnapshotEntry(beforeFile, before);
             ReadSnapshotEntry(afterFile, after);

@@ -42,15 +42,14 @@ public:
         : out_(out), ignoreList_(ignoreList), status_(status) {}
 
     void RecordRoot(HKEY root, std::string_view rootName) {
-        root_ = root;
         rootName_ = rootName;
         WriteEntry('0', kKeyKind, rootName_);
-        RecordKey("", DepthCharacter(1));
+        RecordKey(root, "", "", DepthCharacter(1));
     }
 
 private:
-    void RecordKey(const std::string& keyPath, char depth);
-    void RecordContents(HKEY key, core::RegKey opened, const std::string& keyPath, char depth);
+    void RecordKey(HKEY parent, const std::string& name, const std::string& keyPath, char depth);
+    void RecordContents(HKEY key, const std::string& keyPath, char depth);
     void ReadValues(HKEY key, const KeyCounts& counts, const std::string& keyPath, char depth);
     std::vector<Subkey> ReadSubkeys(HKEY key, const KeyCounts& counts);
     void WriteEntry(char depth, char kind, std::string_view text);
@@ -59,7 +58,6 @@ private:
     core::TextWriter& out_;
     const std::vector<std::string>& ignoreList_;
     const core::StatusProc& status_;
-    HKEY root_ = nullptr;
     std::string rootName_;
     ValueReader valueReader_;
     std::vector<RecordedValue> values_;
@@ -83,18 +81,23 @@ void Recorder::WriteErrorLine(std::string_view head, std::string_view text) {
     }
 }
 
-void Recorder::RecordKey(const std::string& keyPath, char depth) {
+// `parent` is the open key that holds this one, and `name` the key's name in
+// it; for a root, `parent` is the root itself and the name and path are empty.
+void Recorder::RecordKey(HKEY parent, const std::string& name, const std::string& keyPath,
+                         char depth) {
     if (core::AbortRequested()) return;
     std::string fullPath = rootName_ + keyPath;
     if (IsOwnSettingsKey(fullPath) || IsIgnoredKey(fullPath, ignoreList_)) return;
 
     // Read rights only: a tool that only looks asks for nothing more, and a
     // user who is not elevated gets read access to far more of the registry.
+    // Each key is opened by its own name from its parent's handle: the 8-bit
+    // calls refuse a path of more than 260 characters, so a key below a long
+    // path opened from the root would be lost with its whole branch.
     core::RegKey opened;
-    HKEY key = root_;
+    HKEY key = parent;
     if (!keyPath.empty()) {
-        if (::RegOpenKeyExA(root_, keyPath.c_str() + 1, 0, KEY_READ, opened.Receive()) !=
-            ERROR_SUCCESS) {
+        if (::RegOpenKeyExA(parent, name.c_str(), 0, KEY_READ, opened.Receive()) != ERROR_SUCCESS) {
             return;
         }
         key = opened.Get();
@@ -103,25 +106,23 @@ void Recorder::RecordKey(const std::string& keyPath, char depth) {
         if (LevelOf(depth) <= kDeepestStatusLevel) {
             core::ReportStatus(status_, std::string(kStatusCaption), fullPath);
         }
-        RecordContents(key, std::move(opened), keyPath, depth);
+        RecordContents(key, keyPath, depth);
     } catch (...) {
         WriteErrorLine(kKeysErrorLine, keyPath);
         throw;
     }
 }
 
-// Values first, then each subkey followed by everything below it. The key is
-// closed before its subkeys are visited, so one key is open at a time.
-// `opened` owns `key` unless it is a root.
-void Recorder::RecordContents(HKEY key, core::RegKey opened, const std::string& keyPath,
-                              char depth) {
+// Values first, then each subkey followed by everything below it. The key
+// stays open while its subkeys are visited, so that each is opened from it:
+// the keys open at a time are those on the current path.
+void Recorder::RecordContents(HKEY key, const std::string& keyPath, char depth) {
     // A level the depth characters cannot mark is recorded by its key line only.
     if (LevelOf(depth) + 1 > kDeepestLevel) return;
 
     KeyCounts counts = QueryCounts(key);
     ReadValues(key, counts, keyPath, depth);
     std::vector<Subkey> subkeys = ReadSubkeys(key, counts);
-    opened.Reset();
 
     for (const RecordedValue& value : values_) {
         WriteEntry(depth, kValueNameKind, value.name);
@@ -132,7 +133,7 @@ void Recorder::RecordContents(HKEY key, core::RegKey opened, const std::string& 
     const char next = static_cast<char>(depth + 1);
     for (const Subkey& subkey : subkeys) {
         WriteEntry(depth, kKeyKind, subkey.written);
-        RecordKey(keyPath + "\\" + subkey.name, next);
+        RecordKey(key, subkey.name, keyPath + "\\" + subkey.name, next);
     }
 }
 

@@ -7,8 +7,6 @@
 #include "registry/registry_comparer.h"
 #include "registry/registry_report.h"
 
-#include <cstdio>
-
 namespace tracking {
 namespace {
 
@@ -33,19 +31,6 @@ void WriteIniReport(core::TextWriter& out, const RunDescription& run, const IniW
 }
 
 }  // namespace
-
-std::string FormatReportDate(const SYSTEMTIME& local) {
-    char date[128];
-    int length =
-        ::GetDateFormatA(LOCALE_USER_DEFAULT, 0, &local, "dddd, MMMM d, yyyy", date, sizeof date);
-    std::string text(date, length > 0 ? length - 1 : 0);
-    // The clock part is fixed: two-digit 12-hour clock, literal AM/PM.
-    int hour12 = local.wHour % 12 == 0 ? 12 : local.wHour % 12;
-    char clock[32];
-    std::snprintf(clock, sizeof clock, "  %02d:%02d %s", hour12, local.wMinute,
-                  local.wHour < 12 ? "AM" : "PM");
-    return text + clock;
-}
 
 void WriteReportHeader(core::TextWriter& out, const RunDescription& run) {
     out.WriteLine("Installation report: " + run.description);

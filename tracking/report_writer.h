@@ -3,6 +3,7 @@
 
 #include "core/lists.h"
 #include "core/text_file.h"
+#include "tracking/report_date.h"
 #include "tracking/run.h"
 
 #include <windows.h>
@@ -19,8 +20,5 @@ void WriteReport(const RunDescription& run, const WorkFileSet& files, core::Resu
 
 // The header block, ending with its blank line.
 void WriteReportHeader(core::TextWriter& out, const RunDescription& run);
-
-// "dddd, mmmm d, yyyy  hh:mm AM/PM" with the user's day and month names.
-std::string FormatReportDate(const SYSTEMTIME& local);
 
 }  // namespace tracking

@@ -108,8 +108,41 @@ TEST_F(ComparerTest, ChangedFoldedDataSaysOnlyWhatKindChanged) {
     }
 }
 
-TEST_F(ComparerTest, TypeChangeWithTheSameTextIsNotReported) {
-    EXPECT_EQ(Compare(kBase, Replaced(kBase, 8, "433")), Results{});
+// A type change is reported only when the data text stayed the same; a text
+// change keeps its own message. The other values of the key are not listed.
+TEST_F(ComparerTest, TypeChangeWithTheSameTextIsReported) {
+    struct Case {
+        std::string before;
+        std::string after;
+        const char* message;  // null: no change
+    };
+    const std::string kFold = "00,01,02,03,04,05,06,07,08,09,0A,0B,0C,0D,0E,0F";
+    const Case cases[] = {
+        {"4342", "4642", "Value \"Count\": type changed from REG_SZ to REG_DWORD"},
+        {"463", "433", "Value \"Count\": type changed from REG_DWORD to REG_SZ"},
+        {"43", "49", "Value \"Count\": type changed from REG_SZ to REG_MULTI_SZ"},
+        {"4C" + kFold, "4D" + kFold, "Value \"Count\": type changed from REG_SZ to REG_EXPAND_SZ"},
+        {"4=01,02", "4501,02", "Value \"Count\": type changed from REG_QWORD to REG_BINARY"},
+        {"4700", "4200", "Value \"Count\": type changed from REG_DWORD_BIG_ENDIAN to REG_NONE"},
+        {"4E" + kFold, "4I" + kFold,
+         "Value \"Count\": type changed from REG_BINARY to REG_MULTI_SZ"},
+        // Types the system does not define, by number; the recorder writes them whole.
+        {"4>01",
+         "4\xAA"
+         "01",
+         "Value \"Count\": type changed from type 12 to type 120"},
+        {"4F" + kFold, "4E" + kFold, "Value \"Count\": type changed from type 20 to REG_BINARY"},
+        // Type and text changed: the text change, as before.
+        {"4342", "4643", "Value \"Count\": from \"42\" to \"43\""},
+        // The same type, written once whole and once folded: no change to show.
+        {"45" + kFold, "4E" + kFold, nullptr},
+    };
+    for (const Case& c : cases) {
+        Results expected;
+        if (c.message) expected.valuesChanged = {"HKEY_LOCAL_MACHINE\\SOFTWARE\\Acme", c.message};
+        EXPECT_EQ(Compare(Replaced(kBase, 8, c.before), Replaced(kBase, 8, c.after)), expected)
+            << c.before << " -> " << c.after;
+    }
 }
 
 TEST_F(ComparerTest, NewKeyWithValuesGivesOneKeyLineAndItsValues) {

@@ -1,6 +1,7 @@
 // Record, change the registry as an installer would, record again, compare:
 // the report lists exactly the changes made below the test branch.
 
+#include "core/handles.h"
 #include "registry/registry_comparer.h"
 #include "registry/registry_recorder.h"
 #include "tests/support/registry_fixtures.h"
@@ -8,11 +9,39 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <utility>
 
 namespace {
 
 using Lines = std::vector<std::string>;
+
+// Opens root\path, creating what is missing, one key at a time from its
+// parent's handle: the 8-bit calls refuse a path of more than 260 characters.
+core::RegKey CreateKeyByParts(HKEY root, const std::string& path) {
+    core::RegKey key;
+    HKEY parent = root;
+    for (size_t start = 0; start < path.size();) {
+        size_t end = std::min(path.find('\\', start), path.size());
+        core::RegKey next;
+        EXPECT_EQ(::RegCreateKeyExA(parent, path.substr(start, end - start).c_str(), 0, nullptr, 0,
+                                    KEY_ALL_ACCESS, nullptr, next.Receive(), nullptr),
+                  ERROR_SUCCESS)
+            << path.substr(0, end);
+        key = std::move(next);
+        parent = key.Get();
+        start = end + 1;
+    }
+    return key;
+}
+
+void SetText(HKEY key, const std::string& name, const std::string& text) {
+    EXPECT_EQ(
+        ::RegSetValueExA(key, name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
+                         static_cast<DWORD>(text.size() + 1)),
+        ERROR_SUCCESS);
+}
 
 struct Findings {
     Lines keysAdded, keysDeleted, valuesChanged, valuesAdded, valuesDeleted;
@@ -104,6 +133,56 @@ TEST_F(RoundTripTest, DefaultValueAddedBesideAValueThatSortsBeforeTheAtSign) {
         [&] { branch_.SetValue("App", "", REG_SZ, std::string("default") + '\0'); });
     EXPECT_EQ(found.valuesAdded, Lines{Full("App\\@") + "=\"default\""});
     EXPECT_TRUE(found.valuesDeleted.empty());
+}
+
+// An installer that turns the string "42" into the number 42: one finding,
+// the type change; the values around it stay unlisted.
+TEST_F(RoundTripTest, TypeChangeAloneIsReported) {
+    branch_.SetValue("App", "Level", REG_SZ, std::string("42") + '\0');
+    Findings found = RecordChangeCompare(
+        [&] { branch_.SetValue("App", "Level", REG_DWORD, std::string("\x2A\0\0\0", 4)); });
+    EXPECT_EQ(found.valuesChanged,
+              (Lines{Full("App"), "Value \"Level\": type changed from REG_SZ to REG_DWORD"}));
+    EXPECT_TRUE(found.keysAdded.empty() && found.keysDeleted.empty() && found.valuesAdded.empty() &&
+                found.valuesDeleted.empty());
+}
+
+// Keys whose paths below the root are 250, 270 and 400 characters long: each
+// is recorded with its value, and a change and a new key below it are listed.
+TEST_F(RoundTripTest, KeysBelowLongPathsAreRecordedAndCompared) {
+    std::vector<std::string> deepKeys;  // paths below the branch
+    for (size_t length : {250, 270, 400}) {
+        std::string path = "Long" + std::to_string(length);
+        // Parts of at most 150 characters, each name well within the limit of 255.
+        while (branch_.Path().size() + 1 + path.size() < length) {
+            size_t part = std::min<size_t>(150, length - branch_.Path().size() - path.size() - 2);
+            path += "\\" + std::string(std::max<size_t>(part, 1), 'k');
+        }
+        ASSERT_EQ(branch_.Path().size() + 1 + path.size(), length) << path;
+        SetText(CreateKeyByParts(HKEY_LOCAL_MACHINE, branch_.Path() + "\\" + path).Get(), "v",
+                "before");
+        deepKeys.push_back(path);
+    }
+
+    Lines expectedAdded, expectedChanged, expectedValuesAdded;
+    Findings found = RecordChangeCompare([&] {
+        for (const std::string& path : deepKeys) {
+            core::RegKey deep = CreateKeyByParts(HKEY_LOCAL_MACHINE, branch_.Path() + "\\" + path);
+            SetText(deep.Get(), "v", "after");
+            SetText(CreateKeyByParts(deep.Get(), "Added").Get(), "w", "new");
+        }
+    });
+    for (const std::string& path : deepKeys) {
+        expectedAdded.push_back(Full(path + "\\Added"));
+        expectedChanged.push_back(Full(path));
+        expectedChanged.push_back("Value \"v\": from \"before\" to \"after\"");
+        expectedValuesAdded.push_back(Full(path + "\\Added\\w") + "=\"new\"");
+    }
+    // The merge meets the keys in the order of their names: Long250, Long270, Long400.
+    EXPECT_EQ(found.keysAdded, expectedAdded);
+    EXPECT_EQ(found.valuesChanged, expectedChanged);
+    EXPECT_EQ(found.valuesAdded, expectedValuesAdded);
+    EXPECT_TRUE(found.keysDeleted.empty() && found.valuesDeleted.empty());
 }
 
 }  // namespace

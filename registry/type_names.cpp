@@ -1,0 +1,34 @@
+#include "registry/type_names.h"
+
+#include <windows.h>
+
+#include <iterator>
+
+namespace registry {
+namespace {
+
+// Indexed by the type number.
+constexpr const char* kTypeNames[] = {
+    "REG_NONE",
+    "REG_SZ",
+    "REG_EXPAND_SZ",
+    "REG_BINARY",
+    "REG_DWORD",
+    "REG_DWORD_BIG_ENDIAN",
+    "REG_LINK",
+    "REG_MULTI_SZ",
+    "REG_RESOURCE_LIST",
+    "REG_FULL_RESOURCE_DESCRIPTOR",
+    "REG_RESOURCE_REQUIREMENTS_LIST",
+    "REG_QWORD",
+};
+static_assert(REG_QWORD == std::size(kTypeNames) - 1);
+
+}  // namespace
+
+std::string TypeName(uint32_t type) {
+    if (type < std::size(kTypeNames)) return kTypeNames[type];
+    return "type " + std::to_string(type);
+}
+
+}  // namespace registry
