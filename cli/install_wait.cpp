@@ -56,7 +56,8 @@ public:
     // The programs still running when the wait ends early.
     std::string StillRunning() const {
         if (!installerEnded_) return "the install program is still running";
-        std::vector<std::string> programs = job_ ? job_->RunningPrograms() : std::vector<std::string>{};
+        std::vector<std::string> programs =
+            job_ ? job_->RunningPrograms() : std::vector<std::string>{};
         return programs.empty() ? "" : "still running: " + Joined(programs);
     }
 
@@ -84,7 +85,8 @@ std::string WithRunning(std::string reason, const std::string& running) {
 WaitEnd WaitForInstall(const tracking::FinishSignal& finished, const tracking::InstallJob* job,
                        std::optional<unsigned long> timeoutSeconds) {
     EnterKeyWatch enter;
-    if (enter.Interactive()) PrintStatus("Installation in progress.", "Press Enter when it is done.");
+    if (enter.Interactive())
+        PrintStatus("Installation in progress.", "Press Enter when it is done.");
     const ULONGLONG start = ::GetTickCount64();
     WaitState state(finished, job);
     for (;;) {

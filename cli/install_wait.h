@@ -11,10 +11,10 @@
 namespace cli {
 
 enum class WaitEnd {
-    Ended,    // the install program (and with a job every process of it) ended
-    Enter,    // Enter on standard input, the console's "Install Done"
-    TimedOut, // --timeout passed
-    Aborted,  // Ctrl+C
+    Ended,     // the install program (and with a job every process of it) ended
+    Enter,     // Enter on standard input, the console's "Install Done"
+    TimedOut,  // --timeout passed
+    Aborted,   // Ctrl+C
 };
 
 // Waits, showing the status lines of the wait: "Install may be complete."

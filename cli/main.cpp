@@ -76,10 +76,11 @@ int Failure(const std::string& path, const std::string& text) {
 
 int main(int argc, char** argv) {
     core::InstallConsoleAbortHandler();
-    core::SetMessageBoxHook([](const std::string& text, const std::string& caption, unsigned flags) {
-        cli::EndStatusLine();
-        return core::StandardErrorMessageBox()(text, caption, flags);
-    });
+    core::SetMessageBoxHook(
+        [](const std::string& text, const std::string& caption, unsigned flags) {
+            cli::EndStatusLine();
+            return core::StandardErrorMessageBox()(text, caption, flags);
+        });
 
     if (argc < 2) return UsageFailure("no command given");
     std::string name = argv[1];

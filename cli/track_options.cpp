@@ -126,11 +126,12 @@ void CheckWatchRoots(std::vector<std::string>& roots) {
         if (!IsFolder(root)) throw UsageError("--watch " + root + ": no such folder");
         bool covered = false;
         for (const std::string& other : kept) {
-            if (LiesWithin(root, other)) {
-                PrintMessage("note: " + root + " is watched as part of " + other);
-                covered = true;
-                break;
-            }
+            if (!LiesWithin(root, other)) continue;
+            PrintMessage(core::LocaleEqual(root, other)
+                             ? "note: " + root + " is given twice and watched once"
+                             : "note: " + root + " is watched as part of " + other);
+            covered = true;
+            break;
         }
         if (covered) continue;
         for (auto it = kept.begin(); it != kept.end();) {

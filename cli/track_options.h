@@ -23,8 +23,8 @@ struct TrackOptions {
     std::string report;
     bool waitTree = false;
     std::optional<unsigned long> timeoutSeconds;  // --timeout: end the wait after this long
-    std::string program;     // full path, without the quotes it may have been given in
-    std::string parameters;  // the arguments after PROGRAM, joined as a command line
+    std::string program;            // full path, without the quotes it may have been given in
+    std::string parameters;         // the arguments after PROGRAM, joined as a command line
     tracking::ExeType exeType = 0;  // the program's type code; 0 without a program
 
     // Found by the checks:

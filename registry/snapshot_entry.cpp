@@ -51,8 +51,8 @@ void ReadSnapshotEntry(core::TextReader& file, SnapshotEntry& entry) {
 
     // A value-name line is followed at once by its value-data line.
     RequireShape(file, file.ReadLine(line) && line.size() >= 2 &&
-                 line[0] == static_cast<char>(depth + 1) &&
-                 static_cast<unsigned char>(line[1]) >= kFirstTypeCharacter);
+                           line[0] == static_cast<char>(depth + 1) &&
+                           static_cast<unsigned char>(line[1]) >= kFirstTypeCharacter);
     entry.kind = line[1];
     entry.data.assign(line, 2);
 }

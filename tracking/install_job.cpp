@@ -109,8 +109,8 @@ std::vector<std::string> InstallJob::RunningPrograms() const {
 }
 
 void EnsureDesktopRunning() {
-    if (auto desktop = core::LazyProc<decltype(::GetDesktopWindow)>("user32.dll",
-                                                                     "GetDesktopWindow")) {
+    if (auto desktop =
+            core::LazyProc<decltype(::GetDesktopWindow)>("user32.dll", "GetDesktopWindow")) {
         desktop();
     }
 }

@@ -21,7 +21,7 @@ bool IsReservedBaseName(std::string_view name) {
     while (!base.empty() && (base.back() == ' ' || base.back() == '.')) base.remove_suffix(1);
     const std::string upper = core::AsciiUpper(base);
     static constexpr std::array<std::string_view, 6> kFixed = {"CON", "PRN",    "AUX",
-                                                                "NUL", "CONIN$", "CONOUT$"};
+                                                               "NUL", "CONIN$", "CONOUT$"};
     for (std::string_view fixed : kFixed) {
         if (upper == fixed) return true;
     }
@@ -33,10 +33,9 @@ bool IsReservedBaseName(std::string_view name) {
 // drive letter for the same place, a short name, a different case).
 bool SameFolder(const std::string& a, const std::string& b) {
     auto identify = [](const std::string& folder, BY_HANDLE_FILE_INFORMATION& info) {
-        core::FileHandle handle(::CreateFileA(folder.c_str(), 0,
-                                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                              nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS,
-                                              nullptr));
+        core::FileHandle handle(
+            ::CreateFileA(folder.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                          nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
         return handle && ::GetFileInformationByHandle(handle.Get(), &info);
     };
     BY_HANDLE_FILE_INFORMATION infoA{}, infoB{};

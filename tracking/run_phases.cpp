@@ -126,7 +126,7 @@ void DeleteWorkFiles(const WorkFileSet& files) {
 
 std::vector<std::string> WorkFileNames(const WorkFileSet& files) {
     std::vector<std::string> names;
-    auto add = [&names](const std::string (&pair)[2]) { names.insert(names.end(), pair, pair + 2); };
+    auto add = [&names](const std::string(&pair)[2]) { names.insert(names.end(), pair, pair + 2); };
     add(files.directory);
     add(files.registry);
     add(files.devices);

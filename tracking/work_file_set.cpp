@@ -75,7 +75,8 @@ WorkFileSet MakeWorkFileSet(const std::string& programDir,
             } else {
                 std::string deviceBase = names.Claim(std::string(core::kDeviceSnapshotBase));
                 for (Phase phase : {kBefore, kAfter}) {
-                    files.devices[phase] = programDir + deviceBase + std::string(PhaseSuffix(phase));
+                    files.devices[phase] =
+                        programDir + deviceBase + std::string(PhaseSuffix(phase));
                 }
             }
             firstDeviceItem = false;
