@@ -2,12 +2,15 @@
 // whole unattended run.
 
 #include "cli/command.h"
+#include "cli/console_output.h"
 #include "core/abort.h"
 #include "core/io_error.h"
 #include "core/message_box.h"
+#include "registry/snapshot_entry.h"
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -16,20 +19,37 @@ namespace {
 
 constexpr const char* kVersion = "sentrix-cli 1.0";
 
+bool IsHelpOption(const std::string& arg) {
+    return arg == "--help" || arg == "-h" || arg == "/?";
+}
+
+void PrintCommandUsage(FILE* to, const cli::Command& command) {
+    std::string head = std::string(command.name) + " " + std::string(command.arguments);
+    std::fprintf(to, "  %s\n      %s\n", head.c_str(), std::string(command.summary).c_str());
+}
+
 void PrintUsage(FILE* to) {
     std::fprintf(to,
                  "Usage: sentrix-cli COMMAND [ARGUMENTS]\n"
+                 "       sentrix-cli COMMAND --help\n"
                  "       sentrix-cli --help | --version\n\n"
                  "Commands:\n");
-    for (const cli::Command& command : cli::Commands()) {
-        std::string head = std::string(command.name) + " " + std::string(command.arguments);
-        std::fprintf(to, "  %s\n      %s\n", head.c_str(), std::string(command.summary).c_str());
-    }
+    for (const cli::Command& command : cli::Commands()) PrintCommandUsage(to, command);
 }
 
-int UsageFailure(const std::string& reason) {
-    std::fprintf(stderr, "sentrix-cli: %s\n", reason.c_str());
-    PrintUsage(stderr);
+void PrintUsageOf(FILE* to, const cli::Command& command) {
+    std::fprintf(to, "Usage: sentrix-cli %s %s\n", std::string(command.name).c_str(),
+                 std::string(command.arguments).c_str());
+    std::fprintf(to, "      %s\n", std::string(command.summary).c_str());
+}
+
+int UsageFailure(const std::string& reason, const cli::Command* command = nullptr) {
+    cli::PrintMessage(reason);
+    if (command) {
+        PrintUsageOf(stderr, *command);
+    } else {
+        PrintUsage(stderr);
+    }
     return cli::kExitUsage;
 }
 
@@ -40,15 +60,31 @@ const cli::Command* FindCommand(const std::string& name) {
     return nullptr;
 }
 
+// "COMMAND --help": a help option among the arguments before "--".
+bool AsksForHelp(const cli::Args& args) {
+    auto end = std::find(args.begin(), args.end(), "--");
+    return std::any_of(args.begin(), end, IsHelpOption);
+}
+
+// Failures: the text names the file it concerns where there is one.
+int Failure(const std::string& path, const std::string& text) {
+    cli::PrintMessage(path.empty() ? text : path + ": " + text);
+    return cli::kExitFailure;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     core::InstallConsoleAbortHandler();
-    core::SetMessageBoxHook(core::StandardErrorMessageBox());
+    core::SetMessageBoxHook(
+        [](const std::string& text, const std::string& caption, unsigned flags) {
+            cli::EndStatusLine();
+            return core::StandardErrorMessageBox()(text, caption, flags);
+        });
 
     if (argc < 2) return UsageFailure("no command given");
     std::string name = argv[1];
-    if (name == "--help" || name == "-h" || name == "/?") {
+    if (IsHelpOption(name)) {
         PrintUsage(stdout);
         return cli::kExitOk;
     }
@@ -60,19 +96,19 @@ int main(int argc, char** argv) {
     if (!command) return UsageFailure("unknown command '" + name + "'");
 
     cli::Args args(argv + 2, argv + argc);
+    if (AsksForHelp(args)) {
+        PrintUsageOf(stdout, *command);
+        return cli::kExitOk;
+    }
     try {
         return command->run(args);
     } catch (const cli::UsageError& e) {
-        return UsageFailure(name + ": " + e.what());
+        return UsageFailure(name + ": " + e.what(), command);
     } catch (const core::IoError& e) {
-        if (e.Path().empty()) {
-            std::fprintf(stderr, "sentrix-cli: %s\n", e.what());
-        } else {
-            std::fprintf(stderr, "sentrix-cli: %s: %s\n", e.Path().c_str(), e.what());
-        }
-        return cli::kExitFailure;
+        return Failure(e.Path(), e.what());
+    } catch (const registry::CorruptSnapshot& e) {
+        return Failure(e.Path(), e.what());
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "sentrix-cli: %s\n", e.what());
-        return cli::kExitFailure;
+        return Failure("", e.what());
     }
 }

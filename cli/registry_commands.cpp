@@ -14,7 +14,9 @@ int RecordRegistryCommand(const Args& args) {
     std::vector<std::string> ignoreList;
     for (size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--ignore") {
-            if (i + 1 == args.size()) throw UsageError("--ignore needs a BRANCH");
+            if (i + 1 == args.size() || args[i + 1] == "--") {
+                throw UsageError("--ignore needs a BRANCH");
+            }
             ignoreList.push_back(registry::UpperCaseBranch(args[++i]));
         } else if (snapshot.empty() && !args[i].empty()) {
             snapshot = args[i];

@@ -1,47 +1,33 @@
 #include "cli/track_command.h"
 
+#include "cli/console_output.h"
+#include "cli/install_wait.h"
 #include "cli/track_options.h"
 #include "core/abort.h"
+#include "core/file_exists.h"
+#include "core/io_error.h"
 #include "core/text_file.h"
 #include "core/work_files.h"
-#include "tracking/exe_type.h"
 #include "tracking/install_job.h"
 #include "tracking/launcher.h"
 #include "tracking/platform.h"
 #include "tracking/proc_done_thread.h"
+#include "tracking/report_destination.h"
 #include "tracking/run.h"
-#include "tracking/run_state.h"
 
 #include <windows.h>
 
-#include <cstdio>
 #include <memory>
 
 namespace cli {
 namespace {
 
-constexpr unsigned long kPollMs = 200;
-
-// Status lines go to standard error, one per call: caption, then detail.
-void PrintStatus(const std::string& caption, const std::string& detail) {
-    std::string line = caption;
-    while (!line.empty() && line.back() == ' ') line.pop_back();
-    if (!detail.empty()) line += " " + detail;
-    std::fprintf(stderr, "%s\n", line.c_str());
-    std::fflush(stderr);
-}
-
-std::string RefusalReason(tracking::ExeType type) {
-    std::string name = tracking::ExeTypeName(type);
-    return name.empty() ? "Incomplete program name" : name;
-}
-
-tracking::RunDescription DescribeRun(const TrackOptions& options, tracking::ExeType exeType) {
+tracking::RunDescription DescribeRun(const TrackOptions& options) {
     tracking::RunDescription run;
     run.watchList = options.watch;
     run.iniFiles = options.iniFiles;
     run.ignoreList = options.ignore;
-    run.exeType = exeType;
+    run.exeType = options.exeType;
     run.trackMode = options.trackMode;
     run.programDir = core::ProgramDir();
     run.reportName = options.report;
@@ -53,51 +39,54 @@ tracking::RunDescription DescribeRun(const TrackOptions& options, tracking::ExeT
     return run;
 }
 
-// Deletes the run's work files however the command ends.
+// Deletes the run's work files however the command ends, unless the run is kept.
 class WorkFileCleanup {
 public:
     explicit WorkFileCleanup(const tracking::WorkFileSet& files) : files_(files) {}
-    ~WorkFileCleanup() { tracking::DeleteWorkFiles(files_); }
+    ~WorkFileCleanup() {
+        if (!kept_) tracking::DeleteWorkFiles(files_);
+    }
     WorkFileCleanup(const WorkFileCleanup&) = delete;
     WorkFileCleanup& operator=(const WorkFileCleanup&) = delete;
 
+    void Keep() { kept_ = true; }
+
 private:
     const tracking::WorkFileSet& files_;
+    bool kept_ = false;
 };
 
-enum class WaitEnd { Finished, Aborted };
+int Aborted() {
+    PrintMessage("aborted, no report written");
+    return kExitAborted;
+}
 
-// Waits for the install program (and, with a job, for every process it
-// started), giving the completion notice when the program itself ends.
-WaitEnd WaitForInstall(const tracking::FinishSignal& finished, const tracking::InstallJob* job) {
-    tracking::RunState state = tracking::RunState::InstallStarted;
-    while (!finished.Wait(kPollMs)) {
-        if (core::AbortFlag() == -1) return WaitEnd::Aborted;
+// The report could not be written although both pictures were taken: the
+// snapshots stay where they are, so the run is not lost, and standard error
+// says where they are. (The next run in this folder replaces them.)
+void KeepRun(WorkFileCleanup& cleanup, const tracking::WorkFileSet& files) {
+    cleanup.Keep();
+    std::string kept;
+    for (const std::string& name : tracking::WorkFileNames(files)) {
+        if (!core::IsExistingFile(name)) continue;
+        kept += "\n    " + name;
     }
-    tracking::InstallFinished(state, PrintStatus);
-    while (job && !job->WaitUntilEmpty(kPollMs)) {
-        if (core::AbortFlag() == -1) return WaitEnd::Aborted;
-    }
-    return WaitEnd::Finished;
+    PrintMessage("no report written; the snapshots of the run are kept:" + kept);
 }
 
 }  // namespace
 
 int RunTrack(const Args& args) {
-    TrackOptions options = ParseTrackOptions(args);
-    tracking::ExeType exeType = tracking::GetExeType(options.program, tracking::PlatformId());
-    if (exeType < 0) {
-        std::fprintf(stderr, "sentrix-cli: %s: %s\n", options.program.c_str(),
-                     RefusalReason(exeType).c_str());
-        return kExitFailure;
-    }
-
-    tracking::RunDescription run = DescribeRun(options, exeType);
+    TrackOptions options = ParseTrackOptions(args, /*wantsProgram=*/true);
+    tracking::RunDescription run = DescribeRun(options);
     tracking::WorkFileSet files = tracking::MakeWorkFileSet(run.programDir, run.iniFiles);
     WorkFileCleanup cleanup(files);
 
+    // Both before the first picture: what they start must not show as the
+    // installer's doing, nor outlive it inside its job.
     tracking::PrepareInstallFinishedSound();
-    if (tracking::RunBeforePhase(run, files) == tracking::PhaseEnd::Aborted) return kExitAborted;
+    tracking::EnsureDesktopRunning();
+    if (tracking::RunBeforePhase(run, files) == tracking::PhaseEnd::Aborted) return Aborted();
 
     std::unique_ptr<tracking::InstallJob> job;
     if (options.waitTree) job = std::make_unique<tracking::InstallJob>();
@@ -106,20 +95,31 @@ int RunTrack(const Args& args) {
                                    job.get())) {
         unsigned long code = ::GetLastError();
         PrintStatus("ERROR. ", tracking::FailedLaunchMessage(code, options.program));
+        EndStatusLine();
         return kExitFailure;
     }
     PrintStatus("Installation in progress.", "");
-    if (WaitForInstall(finished, job.get()) == WaitEnd::Aborted) return kExitAborted;
+    if (WaitForInstall(finished, job.get(), options.timeoutSeconds) == WaitEnd::Aborted) {
+        return Aborted();
+    }
 
-    if (tracking::RunAfterPhase(run, files) == tracking::PhaseEnd::Aborted) return kExitAborted;
+    try {
+        if (tracking::RunAfterPhase(run, files) == tracking::PhaseEnd::Aborted) return Aborted();
+    } catch (const core::IoError& e) {
+        if (e.Path() != run.reportName) throw;
+        tracking::DiscardPartialReport(run.reportName, options.reportExisted);
+        PrintMessage(e.Path() + ": " + e.what());
+        KeepRun(cleanup, files);
+        return kExitFailure;
+    }
+    EndStatusLine();
+    WarnIniFilesMissingThroughout(options);
     if (core::AbortFlag() == -1) {
         // Ctrl+C while the report was written stops only the registry
         // comparison; the report is complete but for that, and must not pass
         // for a whole one.
-        std::fprintf(stderr,
-                     "sentrix-cli: aborted while comparing the registry; %s lacks the rest of "
-                     "the registry changes\n",
-                     run.reportName.c_str());
+        PrintMessage("aborted while comparing the registry; " + run.reportName +
+                     " lacks the rest of the registry changes");
         return kExitAborted;
     }
 

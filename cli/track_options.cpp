@@ -1,12 +1,21 @@
 #include "cli/track_options.h"
 
+#include "cli/console_output.h"
+#include "core/file_exists.h"
+#include "core/locale_compare.h"
+#include "core/text.h"
 #include "core/work_files.h"
+#include "ini/ini_snapshot.h"
 #include "registry/ignore_list.h"
+#include "tracking/platform.h"
+#include "tracking/report_destination.h"
 #include "tracking/report_name.h"
+#include "tracking/run.h"
 
 #include <windows.h>
 
 #include <cctype>
+#include <charconv>
 
 namespace cli {
 namespace {
@@ -42,9 +51,113 @@ bool IsDriveRoot(const std::string& root) {
            std::isalpha(static_cast<unsigned char>(root[0])) && root[1] == ':';
 }
 
+// A watched INI file as the run lists it. A bare name means the file in the
+// Windows folder, as the profile functions read it.
+std::string IniItem(const std::string& name) {
+    if (name.find_first_of("\\/:") == std::string::npos) return ini::IniFullPath(name);
+    return FullPath(name);
+}
+
+unsigned long ParseSeconds(const std::string& text) {
+    unsigned long value = 0;
+    const char* end = text.data() + text.size();
+    auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (text.empty() || error != std::errc() || stop != end || value == 0 ||
+        value > 7ul * 24 * 3600) {
+        throw UsageError("--timeout takes a number of seconds from 1 to 604800, not '" + text +
+                         "'");
+    }
+    return value;
+}
+
+std::string RefusalReason(tracking::ExeType type) {
+    std::string name = tracking::ExeTypeName(type);
+    return name.empty() ? "Incomplete program name" : name;
+}
+
+bool IsFolder(const std::string& path) {
+    DWORD attributes = ::GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// True when `inner` is `outer` or lies below it (case ignored).
+bool LiesWithin(const std::string& inner, const std::string& outer) {
+    if (core::LocaleEqual(inner, outer)) return true;
+    // A drive root ends in a backslash already; a folder gets one.
+    const std::string prefix = core::WithTrailingBackslash(outer);
+    return inner.size() > prefix.size() &&
+           core::LocaleEqual(std::string_view(inner).substr(0, prefix.size()), prefix);
+}
+
+// --- the checks of ValidateTrackOptions, one per option ---
+
+void CheckDescription(const std::string& description) {
+    if (description.find_first_of("\r\n") != std::string::npos) {
+        throw UsageError("--description must be one line: it holds a line break");
+    }
+}
+
+void CheckReport(TrackOptions& options) {
+    const std::string& report = options.report;
+    if (tracking::IsDeviceName(report)) {
+        throw UsageError("--report " + report + " names a device, not a file");
+    }
+    tracking::WorkFileSet files = tracking::MakeWorkFileSet(core::ProgramDir(), options.iniFiles);
+    if (std::string workFile = tracking::WorkFileNamedBy(report, files); !workFile.empty()) {
+        throw UsageError("--report " + report + " is the name of a work file of the run");
+    }
+    if (IsFolder(report)) throw UsageError("--report " + report + " is a folder");
+    options.reportExisted = tracking::ProbeReportDestination(report);
+}
+
+void CheckProgram(TrackOptions& options, bool wantsProgram) {
+    if (!wantsProgram) return;
+    if (options.exeType < 0) {
+        throw UsageError(options.program + ": " + RefusalReason(options.exeType));
+    }
+}
+
+// Missing and empty roots are refused; a root equal to or inside another is
+// dropped, so no entry is recorded twice. The outer root keeps its place.
+void CheckWatchRoots(std::vector<std::string>& roots) {
+    std::vector<std::string> kept;
+    for (const std::string& root : roots) {
+        if (root.empty()) throw UsageError("--watch needs a folder, not an empty name");
+        if (!IsFolder(root)) throw UsageError("--watch " + root + ": no such folder");
+        bool covered = false;
+        for (const std::string& other : kept) {
+            if (!LiesWithin(root, other)) continue;
+            PrintMessage(core::LocaleEqual(root, other)
+                             ? "note: " + root + " is given twice and watched once"
+                             : "note: " + root + " is watched as part of " + other);
+            covered = true;
+            break;
+        }
+        if (covered) continue;
+        for (auto it = kept.begin(); it != kept.end();) {
+            if (LiesWithin(*it, root)) {
+                PrintMessage("note: " + *it + " is watched as part of " + root);
+                it = kept.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        kept.push_back(root);
+    }
+    roots = std::move(kept);
+}
+
+void NoteMissingIniFiles(TrackOptions& options) {
+    options.iniMissingAtStart.clear();
+    for (const std::string& item : options.iniFiles) {
+        if (!core::IsExistingFile(item)) options.iniMissingAtStart.push_back(item);
+    }
+}
+
 }  // namespace
 
 std::string NormalizeWatchRoot(const std::string& root) {
+    if (root.empty()) return root;
     if (IsDriveRoot(root)) {
         return std::string(1,
                            static_cast<char>(std::tolower(static_cast<unsigned char>(root[0])))) +
@@ -55,12 +168,22 @@ std::string NormalizeWatchRoot(const std::string& root) {
     return IsDriveRoot(full) ? NormalizeWatchRoot(full) : full;
 }
 
-TrackOptions ParseTrackOptions(const Args& args) {
+std::string WithoutQuotes(const std::string& program) {
+    if (program.size() >= 2 && program.front() == '"' && program.back() == '"') {
+        return program.substr(1, program.size() - 2);
+    }
+    return program;
+}
+
+TrackOptions ParseTrackOptions(const Args& args, bool wantsProgram) {
     TrackOptions options;
     bool noIni = false;
     size_t i = 0;
+    // An option's value is the next argument; "--" never is one.
     auto value = [&](const std::string& option) -> std::string {
-        if (i + 1 >= args.size()) throw UsageError(option + " needs a value");
+        if (i + 1 >= args.size() || args[i + 1] == "--") {
+            throw UsageError(option + " needs a value");
+        }
         return args[++i];
     };
     for (; i < args.size() && args[i] != "--"; ++i) {
@@ -76,7 +199,9 @@ TrackOptions ParseTrackOptions(const Args& args) {
         } else if (arg == "--watch") {
             options.watch.push_back(NormalizeWatchRoot(value(arg)));
         } else if (arg == "--ini") {
-            options.iniFiles.push_back(FullPath(value(arg)));
+            std::string name = value(arg);
+            if (name.empty()) throw UsageError("--ini needs a file name, not an empty name");
+            options.iniFiles.push_back(IniItem(name));
         } else if (arg == "--no-ini") {
             noIni = true;
         } else if (arg == "--ignore") {
@@ -84,21 +209,35 @@ TrackOptions ParseTrackOptions(const Args& args) {
         } else if (arg == "--description") {
             options.description = value(arg);
         } else if (arg == "--report") {
-            options.report = FullPath(value(arg));
-        } else if (arg == "--wait-tree") {
+            std::string report = value(arg);
+            if (report.empty()) throw UsageError("--report needs a file name, not an empty name");
+            // A device keeps its name: the full form of "nul.rpt" may no longer show it.
+            options.report = tracking::IsDeviceName(report) ? report : FullPath(report);
+        } else if (arg == "--wait-tree" && wantsProgram) {
             options.waitTree = true;
+        } else if (arg == "--timeout" && wantsProgram) {
+            options.timeoutSeconds = ParseSeconds(value(arg));
         } else {
             throw UsageError("unknown option '" + arg + "'");
         }
     }
-    if (i + 1 >= args.size()) throw UsageError("no install program after '--'");
     if (noIni && !options.iniFiles.empty())
         throw UsageError("--no-ini and --ini exclude each other");
 
-    options.program = FullPath(args[i + 1]);
-    for (size_t p = i + 2; p < args.size(); ++p) {
-        if (!options.parameters.empty()) options.parameters += ' ';
-        options.parameters += CommandLineArgument(args[p]);
+    if (wantsProgram) {
+        if (i + 1 >= args.size() || args[i + 1].empty()) {
+            throw UsageError("no install program after '--'");
+        }
+        // The program is classified by its name as given, as the window does.
+        const std::string program = WithoutQuotes(args[i + 1]);
+        options.exeType = tracking::GetExeType(program, tracking::PlatformId());
+        options.program = options.exeType < 0 ? program : FullPath(program);
+        for (size_t p = i + 2; p < args.size(); ++p) {
+            if (!options.parameters.empty()) options.parameters += ' ';
+            options.parameters += CommandLineArgument(args[p]);
+        }
+    } else if (i < args.size()) {
+        throw UsageError("takes no install program");
     }
 
     std::string windows = core::WindowsDir();
@@ -108,7 +247,26 @@ TrackOptions ParseTrackOptions(const Args& args) {
     }
     if (options.ignore.empty()) options.ignore.push_back("HKEY_LOCAL_MACHINE\\ENUM\\ROOT");
     if (options.report.empty()) options.report = tracking::NextFreeReportName(core::ProgramDir());
+
+    ValidateTrackOptions(options, wantsProgram);
     return options;
+}
+
+void ValidateTrackOptions(TrackOptions& options, bool wantsProgram) {
+    CheckDescription(options.description);
+    CheckProgram(options, wantsProgram);
+    CheckWatchRoots(options.watch);
+    // Last: the report is probed on disk only once everything else is right.
+    CheckReport(options);
+    NoteMissingIniFiles(options);
+}
+
+void WarnIniFilesMissingThroughout(const TrackOptions& options) {
+    for (const std::string& item : options.iniMissingAtStart) {
+        if (core::IsExistingFile(item)) continue;
+        PrintMessage("warning: the INI file " + item +
+                     " existed neither before nor after the install; nothing of it was tracked");
+    }
 }
 
 }  // namespace cli

@@ -1,9 +1,14 @@
 #pragma once
-// The options of `sentrix-cli track`, parsed and completed with their defaults.
+// The options of `sentrix-cli track`, parsed, completed with their defaults
+// and checked, so that a run that cannot succeed is refused before anything
+// is recorded. Commands that record a run without starting a program parse
+// the same options with `wantsProgram` false.
 
 #include "cli/command.h"
+#include "tracking/exe_type.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,17 +22,47 @@ struct TrackOptions {
     std::string description;
     std::string report;
     bool waitTree = false;
-    std::string program;
-    std::string parameters;  // the arguments after PROGRAM, joined as a command line
+    std::optional<unsigned long> timeoutSeconds;  // --timeout: end the wait after this long
+    std::string program;            // full path, without the quotes it may have been given in
+    std::string parameters;         // the arguments after PROGRAM, joined as a command line
+    tracking::ExeType exeType = 0;  // the program's type code; 0 without a program
+
+    // Found by the checks:
+    bool reportExisted = false;                  // a file of the report's name was there
+    std::vector<std::string> iniMissingAtStart;  // watched INI files that did not exist
 };
 
-// Raises UsageError. Defaults: the drive of the Windows folder, WIN.INI and
-// SYSTEM.INI of the Windows folder (none with --no-ini), the ENUM\ROOT branch,
-// and the next free numbered report in the program's folder.
-TrackOptions ParseTrackOptions(const Args& args);
+// Parses the options (and, when `wantsProgram`, "-- PROGRAM [ARGS...]"),
+// fills in the defaults (the drive of the Windows folder, WIN.INI and
+// SYSTEM.INI of the Windows folder unless --no-ini, the ENUM\ROOT branch, the
+// next free numbered report in the program's folder) and runs
+// ValidateTrackOptions. Raises UsageError for wrong options.
+TrackOptions ParseTrackOptions(const Args& args, bool wantsProgram);
+
+// Every check of the completed options, made before anything is recorded:
+// - the description is one line (no CR or LF);
+// - the report is not a device (nul.rpt, CON, COM1.txt, ...), not one of the
+//   run's work files and not a folder, and it can be created there (an
+//   existing file is left as it is);
+// - the install program can run: its type code is 0 or more (no program
+//   when `wantsProgram` is false);
+// - every watched root is a folder that exists; a root equal to or inside
+//   another is dropped with a note on standard error;
+// - watched INI files that do not exist now are remembered, so the run can
+//   warn about those still missing at its end.
+// Raises UsageError for a refused option, IoError (naming the report) when
+// the report cannot be created.
+void ValidateTrackOptions(TrackOptions& options, bool wantsProgram);
+
+// The watched INI files that are missing now and were missing at the start:
+// a warning on standard error for each.
+void WarnIniFilesMissingThroughout(const TrackOptions& options);
 
 // A watched root as the run lists it: a drive root as "c:\" (lower-case
 // letter), a folder as its full path without a trailing backslash.
 std::string NormalizeWatchRoot(const std::string& root);
+
+// The program name without the double quotes around it ("C:\x\setup.exe").
+std::string WithoutQuotes(const std::string& program);
 
 }  // namespace cli

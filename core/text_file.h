@@ -51,6 +51,8 @@ public:
     // Reads the next line into `line`; false (line emptied) when none is left.
     bool ReadLine(std::string& line);
     void Close();
+    // The name the file was opened by.
+    const std::string& Path() const noexcept { return path_; }
 
 private:
     bool Fill();

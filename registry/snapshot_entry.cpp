@@ -13,8 +13,8 @@ int Sign(int comparison) {
 }
 
 // The line holds a depth character and a kind character at least.
-void RequireShape(bool ok) {
-    if (!ok) throw CorruptSnapshot();
+void RequireShape(const core::TextReader& file, bool ok) {
+    if (!ok) throw CorruptSnapshot(file.Path());
 }
 
 }  // namespace
@@ -26,7 +26,7 @@ void ReadSnapshotEntry(core::TextReader& file, SnapshotEntry& entry) {
         entry.level = kEndLevel;
         return;
     }
-    RequireShape(line.size() >= 2);
+    RequireShape(file, line.size() >= 2);
     const char depth = line[0];
     entry.data.clear();
     if (depth == '0') {
@@ -40,9 +40,9 @@ void ReadSnapshotEntry(core::TextReader& file, SnapshotEntry& entry) {
     const int level = LevelOf(depth);
     const size_t deepestAllowed =
         entry.IsValue() && !entry.path.empty() ? entry.path.size() - 1 : entry.path.size();
-    RequireShape(level > 0 && static_cast<size_t>(level) <= deepestAllowed);
+    RequireShape(file, level > 0 && static_cast<size_t>(level) <= deepestAllowed);
     const char kind = line[1];
-    RequireShape(kind == kKeyKind || kind == kValueNameKind);
+    RequireShape(file, kind == kKeyKind || kind == kValueNameKind);
     entry.path.resize(level);
     entry.path.push_back(line.substr(2));
     entry.level = level;
@@ -50,9 +50,9 @@ void ReadSnapshotEntry(core::TextReader& file, SnapshotEntry& entry) {
     if (kind == kKeyKind) return;
 
     // A value-name line is followed at once by its value-data line.
-    RequireShape(file.ReadLine(line) && line.size() >= 2 &&
-                 line[0] == static_cast<char>(depth + 1) &&
-                 static_cast<unsigned char>(line[1]) >= kFirstTypeCharacter);
+    RequireShape(file, file.ReadLine(line) && line.size() >= 2 &&
+                           line[0] == static_cast<char>(depth + 1) &&
+                           static_cast<unsigned char>(line[1]) >= kFirstTypeCharacter);
     entry.kind = line[1];
     entry.data.assign(line, 2);
 }

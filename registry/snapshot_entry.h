@@ -10,10 +10,16 @@
 
 namespace registry {
 
-// A snapshot that does not have the shape the recorder writes.
+// A snapshot that does not have the shape the recorder writes. The text is
+// the message alone; the snapshot's name comes apart, for callers that print it.
 class CorruptSnapshot : public std::runtime_error {
 public:
-    CorruptSnapshot() : std::runtime_error("Stored Registry data is corrupted") {}
+    explicit CorruptSnapshot(std::string path = {})
+        : std::runtime_error("Stored Registry data is corrupted"), path_(std::move(path)) {}
+    const std::string& Path() const noexcept { return path_; }
+
+private:
+    std::string path_;
 };
 
 struct SnapshotEntry {

@@ -1,5 +1,8 @@
 #include "tracking/install_job.h"
 
+#include "core/lazy_proc.h"
+#include "core/text.h"
+
 #include <algorithm>
 #include <system_error>
 
@@ -70,6 +73,45 @@ bool InstallJob::WaitUntilEmpty(unsigned long timeoutMs) const {
         } else {
             ::Sleep(slice);
         }
+    }
+}
+
+std::vector<unsigned long> InstallJob::ProcessIds() const {
+    // The list's size field is counted in ULONG_PTR slots; room for a few
+    // hundred processes is plenty for one installation.
+    constexpr size_t kSlots = 512;
+    std::vector<ULONG_PTR> buffer(kSlots + 2);
+    auto* list = reinterpret_cast<JOBOBJECT_BASIC_PROCESS_ID_LIST*>(buffer.data());
+    const DWORD size = static_cast<DWORD>(buffer.size() * sizeof(ULONG_PTR));
+    if (!::QueryInformationJobObject(job_.Get(), JobObjectBasicProcessIdList, list, size,
+                                     nullptr) &&
+        ::GetLastError() != ERROR_MORE_DATA) {
+        return {};
+    }
+    std::vector<unsigned long> ids;
+    for (DWORD i = 0; i < list->NumberOfProcessIdsInList; ++i)
+        ids.push_back(static_cast<unsigned long>(list->ProcessIdList[i]));
+    return ids;
+}
+
+std::vector<std::string> InstallJob::RunningPrograms() const {
+    std::vector<std::string> programs;
+    for (unsigned long id : ProcessIds()) {
+        std::string name = "?";
+        core::KernelHandle process(::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id));
+        char path[MAX_PATH * 4];
+        DWORD length = sizeof path;
+        if (process && ::QueryFullProcessImageNameA(process.Get(), 0, path, &length))
+            name = std::string(core::FileNamePart(std::string_view(path, length)));
+        programs.push_back(name + " (" + std::to_string(id) + ")");
+    }
+    return programs;
+}
+
+void EnsureDesktopRunning() {
+    if (auto desktop =
+            core::LazyProc<decltype(::GetDesktopWindow)>("user32.dll", "GetDesktopWindow")) {
+        desktop();
     }
 }
 

@@ -99,7 +99,7 @@ core::KernelHandle StartElevated(const std::string& program, const std::string& 
 }
 
 bool LaunchInstaller(const std::string& program, const std::string& parameters,
-                     std::function<void()> onFinished, InstallJob* job) {
+                     ProcessNotice onFinished, InstallJob* job) {
     core::KernelHandle process = CreateInstallProcess(program, parameters, job);
     if (!process && ::GetLastError() == kErrorElevationRequired) {
         process = StartElevated(program, parameters);

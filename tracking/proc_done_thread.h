@@ -5,8 +5,13 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace tracking {
+
+// The completion notice: the install process's exit code, or none when there
+// was no process to ask (the shell started the program without handing one over).
+using ProcessNotice = std::function<void(std::optional<unsigned long> exitCode)>;
 
 // The completion watch: a thread that waits for the process, closes its handle and
 // then delivers the notice. It frees itself; the notice decides which thread the
@@ -15,14 +20,15 @@ class TProcDoneThread {
 public:
     // Takes over `process` and starts watching it; raises std::system_error when
     // no thread can be started.
-    static void Start(core::KernelHandle process, std::function<void()> notice);
+    static void Start(core::KernelHandle process, ProcessNotice notice);
 
 private:
-    TProcDoneThread(core::KernelHandle process, std::function<void()> notice);
+    TProcDoneThread(core::KernelHandle process, ProcessNotice notice);
     void Execute();
 
     core::KernelHandle ProcessHandle;
-    std::function<void()> notice_;
+    ProcessNotice notice_;
+    std::optional<unsigned long> exitCode_;
 };
 
 // A notice a console program can wait for; copies of Notice() stay valid after
@@ -30,12 +36,15 @@ private:
 class FinishSignal {
 public:
     FinishSignal();
-    std::function<void()> Notice() const;
+    ProcessNotice Notice() const;
     // True once the notice has run; false when `timeoutMs` passed first.
     bool Wait(unsigned long timeoutMs) const;
+    // The exit code the notice brought; none before it or when it had none.
+    std::optional<unsigned long> ExitCode() const;
 
 private:
-    std::shared_ptr<core::KernelHandle> event_;
+    struct State;
+    std::shared_ptr<State> state_;
 };
 
 }  // namespace tracking

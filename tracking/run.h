@@ -57,4 +57,8 @@ void DropWorkFiles(core::ResultList& list, const WorkFileSet& files);
 // Deletes every work file of the run, ignoring failures.
 void DeleteWorkFiles(const WorkFileSet& files);
 
+// Every work file name of the run, in the order they are deleted: directory,
+// registry and device snapshots of both phases, then the INI snapshots.
+std::vector<std::string> WorkFileNames(const WorkFileSet& files);
+
 }  // namespace tracking

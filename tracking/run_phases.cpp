@@ -90,6 +90,20 @@ PhaseEnd RunAfterPhase(const RunDescription& run, const WorkFileSet& files) {
     return PhaseEnd::Completed;
 }
 
+namespace {
+
+// The device snapshots of further SYSTEM.INI items, beside the fixed ones.
+std::vector<std::string> DeviceVariants(const WorkFileSet& files) {
+    std::vector<std::string> names;
+    for (const IniWorkFiles& ini : files.ini) {
+        if (!ini.tracksDevices || ini.devices[kBefore] == files.devices[kBefore]) continue;
+        names.insert(names.end(), std::begin(ini.devices), std::end(ini.devices));
+    }
+    return names;
+}
+
+}  // namespace
+
 void DropWorkFiles(core::ResultList& list, const WorkFileSet& files) {
     auto drop = [&list](const std::string& name) {
         auto found = std::find_if(list.begin(), list.end(), [&](const std::string& entry) {
@@ -98,27 +112,28 @@ void DropWorkFiles(core::ResultList& list, const WorkFileSet& files) {
         if (found != list.end()) list.erase(found);
     };
     for (const std::string& name : files.directory) drop(name);
-    for (const IniWorkFiles& ini : files.ini) {
-        if (!ini.tracksDevices) continue;
-        for (const std::string& name : ini.devices) drop(name);
-    }
+    for (const std::string& name : files.devices) drop(name);
     for (const std::string& name : files.registry) drop(name);
     for (const IniWorkFiles& ini : files.ini) {
         for (const std::string& name : ini.snapshot) drop(name);
     }
+    for (const std::string& name : DeviceVariants(files)) drop(name);
 }
 
 void DeleteWorkFiles(const WorkFileSet& files) {
-    auto remove = [](const std::string& name) { ::DeleteFileA(name.c_str()); };
-    for (const std::string& name : files.directory) remove(name);
-    for (const std::string& name : files.registry) remove(name);
-    for (const IniWorkFiles& ini : files.ini) {
-        if (!ini.tracksDevices) continue;
-        for (const std::string& name : ini.devices) remove(name);
-    }
-    for (const IniWorkFiles& ini : files.ini) {
-        for (const std::string& name : ini.snapshot) remove(name);
-    }
+    for (const std::string& name : WorkFileNames(files)) ::DeleteFileA(name.c_str());
+}
+
+std::vector<std::string> WorkFileNames(const WorkFileSet& files) {
+    std::vector<std::string> names;
+    auto add = [&names](const std::string(&pair)[2]) { names.insert(names.end(), pair, pair + 2); };
+    add(files.directory);
+    add(files.registry);
+    add(files.devices);
+    for (const IniWorkFiles& ini : files.ini) add(ini.snapshot);
+    std::vector<std::string> variants = DeviceVariants(files);
+    names.insert(names.end(), variants.begin(), variants.end());
+    return names;
 }
 
 }  // namespace tracking

@@ -53,6 +53,7 @@ WorkFileSet MakeWorkFileSet(const std::string& programDir,
     for (Phase phase : {kBefore, kAfter}) {
         set.directory[phase] = core::DirectorySnapshotName(programDir, PhaseSuffix(phase));
         set.registry[phase] = set.registryBase + std::string(PhaseSuffix(phase));
+        set.devices[phase] = core::DeviceSnapshotName(programDir, PhaseSuffix(phase));
     }
 
     BaseNames names;
@@ -66,14 +67,19 @@ WorkFileSet MakeWorkFileSet(const std::string& programDir,
         }
         files.tracksDevices = ini::NamesSystemIni(item);
         if (files.tracksDevices) {
-            // The first SYSTEM.INI item keeps the fixed name, which is reserved from the start.
-            std::string deviceBase = firstDeviceItem
-                                         ? std::string(core::kDeviceSnapshotBase)
-                                         : names.Claim(std::string(core::kDeviceSnapshotBase));
-            firstDeviceItem = false;
-            for (Phase phase : {kBefore, kAfter}) {
-                files.devices[phase] = programDir + deviceBase + std::string(PhaseSuffix(phase));
+            // The first SYSTEM.INI item keeps the fixed names, reserved from the start;
+            // further ones get variants.
+            if (firstDeviceItem) {
+                files.devices[kBefore] = set.devices[kBefore];
+                files.devices[kAfter] = set.devices[kAfter];
+            } else {
+                std::string deviceBase = names.Claim(std::string(core::kDeviceSnapshotBase));
+                for (Phase phase : {kBefore, kAfter}) {
+                    files.devices[phase] =
+                        programDir + deviceBase + std::string(PhaseSuffix(phase));
+                }
             }
+            firstDeviceItem = false;
         }
         set.ini.push_back(std::move(files));
     }

@@ -21,6 +21,10 @@ struct WorkFileSet {
     std::string directory[2];
     std::string registryBase;  // the recorder appends the phase suffix
     std::string registry[2];
+    // The SYSTEM.INI device snapshot names, which are work files of every run,
+    // whether or not an INI item names SYSTEM.INI: they are kept out of the
+    // report's file lists and deleted like the others.
+    std::string devices[2];
     std::vector<IniWorkFiles> ini;  // one per watched INI file, in list order
 };
 

@@ -18,6 +18,21 @@ TEST(SentrixCli, HelpListsUsageAndExitsZero) {
     EXPECT_EQ(run.err, "");
 }
 
+TEST(SentrixCli, CommandHelpPrintsThatCommandsUsageAndExitsZero) {
+    for (const char* arguments : {"track --help", "record-dirs --help", "track --watch x -h"}) {
+        auto run = Cli(arguments);
+        EXPECT_EQ(run.exitCode, 0u) << arguments;
+        const std::string command =
+            std::string(arguments).substr(0, std::string(arguments).find(' '));
+        EXPECT_EQ(run.out.rfind("Usage: sentrix-cli " + command + " ", 0), 0u) << run.out;
+        EXPECT_EQ(run.out.find("compare-registry"), std::string::npos) << run.out;
+        EXPECT_EQ(run.err, "");
+    }
+    // After "--" a help option belongs to the install program.
+    auto run = Cli("track --watch Z:\\nonexistent-folder -- x.exe --help");
+    EXPECT_EQ(run.exitCode, 2u);
+}
+
 TEST(SentrixCli, VersionPrintsOneLine) {
     auto run = Cli("--version");
     EXPECT_EQ(run.exitCode, 0u);

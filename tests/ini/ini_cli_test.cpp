@@ -83,10 +83,12 @@ TEST(IniCommands, FailuresAndWrongArguments) {
         EXPECT_NE(run.err.find(c.errorPart), std::string::npos) << run.err;
         EXPECT_EQ(run.out, "") << c.arguments;
     }
-    // A missing INI file is no failure: nothing is written.
+    // A missing INI file is no failure: nothing is written, and the user is told.
     auto run = Cli("record-ini " + Quoted(dir / "none.ini") + " " + Quoted(dir.Path()) + " .$$1");
     EXPECT_EQ(run.exitCode, 0u) << run.err;
     EXPECT_FALSE(testsupport::FileExists(dir / "none.$$1"));
+    EXPECT_EQ(run.err,
+              "sentrix-cli: " + (dir / "none.ini") + ": File not found; no snapshot written\r\n");
 }
 
 }  // namespace

@@ -74,7 +74,8 @@ TEST(RegistryCli, FailuresGoToStandardErrorWithExitOne) {
 
     auto corrupted = Cli("compare-registry " + Quoted(dir / "b") + " " + Quoted(dir / "b"));
     EXPECT_EQ(corrupted.exitCode, 1u);
-    EXPECT_EQ(corrupted.err, "sentrix-cli: Stored Registry data is corrupted\r\n");
+    EXPECT_EQ(corrupted.err,
+              "sentrix-cli: " + (dir / "b") + ": Stored Registry data is corrupted\r\n");
     EXPECT_EQ(corrupted.out, "");
 
     auto full = Cli("record-registry Z:\\dev\\full");
@@ -85,11 +86,16 @@ TEST(RegistryCli, FailuresGoToStandardErrorWithExitOne) {
 }
 
 TEST(RegistryCli, WrongArgumentsAreUsageErrors) {
-    for (const char* arguments : {"record-registry", "record-registry a b",
-                                  "record-registry a --ignore", "compare-registry a"}) {
+    for (const char* arguments :
+         {"record-registry", "record-registry a b", "record-registry a --ignore",
+          "record-registry a --ignore --", "compare-registry a"}) {
         auto run = Cli(arguments);
         EXPECT_EQ(run.exitCode, 2u) << arguments;
-        EXPECT_NE(run.err.find("Usage: sentrix-cli COMMAND"), std::string::npos) << arguments;
+        // The usage of the command that was given.
+        const std::string command =
+            std::string(arguments).substr(0, std::string(arguments).find(' '));
+        EXPECT_NE(run.err.find("Usage: sentrix-cli " + command + " "), std::string::npos)
+            << run.err;
     }
 }
 

@@ -27,6 +27,7 @@ wait "$runner" || status=$?
 fail=0
 [ "$status" -eq 3 ] || { echo "FAIL: exit code $status, expected 3"; fail=1; }
 [ ! -e "$scratch/report.rpt" ] || { echo "FAIL: a report was written"; fail=1; }
+grep -q "sentrix-cli: aborted, no report written" "$scratch/err" || { echo "FAIL: no word of the abort on standard error"; cat "$scratch/err"; fail=1; }
 [ ! -s "$scratch/out" ] || { echo "FAIL: standard output not empty: $(cat "$scratch/out")"; fail=1; }
 for work in 'Sentrx$$.$$1' 'REG$$$$$.$$1'; do
   [ ! -e "$bin/$work" ] || { echo "FAIL: work file $work left behind"; fail=1; }

@@ -51,7 +51,20 @@ protected:
         Installer("--prepare " + InstallerWork());
     }
 
-    void TearDown() override { ::RegDeleteTreeA(HKEY_LOCAL_MACHINE, regPath.c_str()); }
+    void TearDown() override {
+        // Ends a copy of the installer left running by --linger-until.
+        testsupport::WriteFileBytes(release, "");
+        ::RegDeleteTreeA(HKEY_LOCAL_MACHINE, regPath.c_str());
+    }
+
+    // Nothing of a run happened: no picture, no installer, no report, no work file.
+    void ExpectNothingRecorded(const ProgramRun& run, const std::string& what) {
+        EXPECT_EQ(run.err.find("Recording"), std::string::npos) << what << "\n" << run.err;
+        EXPECT_FALSE(testsupport::FileExists(watched + "\\new.txt")) << what;
+        EXPECT_FALSE(testsupport::FileExists(testsupport::BuiltProgram("Sentrx$$.$$1"))) << what;
+        EXPECT_FALSE(testsupport::FileExists(testsupport::BuiltProgram("REG$$$$$.$$1"))) << what;
+        EXPECT_EQ(run.out, "") << what;
+    }
 
     std::string InstallerWork() const {
         return "--dir " + Quoted(watched) + " --ini " + Quoted(appIni) + " --system-ini " +
@@ -65,11 +78,12 @@ protected:
 
     // Runs track with the options and the installer's arguments; the report goes to `report`.
     ProgramRun Track(const std::string& options, const std::string& program,
-                     const std::string& arguments, const std::string& cli = "") {
+                     const std::string& arguments, const std::string& cli = "",
+                     const testsupport::InputFeed* input = nullptr) {
         std::string command =
             Quoted(cli.empty() ? testsupport::BuiltProgram("sentrix-cli.exe") : cli) + " track " +
             options + " --report " + Quoted(report) + " -- " + Quoted(program) + " " + arguments;
-        return testsupport::RunProgram(command);
+        return testsupport::RunProgram(command, "", input);
     }
 
     // The report's lines without the date line.
@@ -169,6 +183,7 @@ protected:
     std::string regPath = "Software\\SentrixSample-" + std::to_string(::GetCurrentProcessId());
     std::string installer = testsupport::BuiltProgram("sample_installer.exe");
     std::string iniOptions = "--ini " + Quoted(appIni) + " --ini " + Quoted(systemIni);
+    std::string release = dir / "release";
 };
 
 TEST_F(TrackRun, DiskContentsModeReportsEveryChangeOnce) {
@@ -272,12 +287,12 @@ TEST_F(TrackRun, AFailedStartPrintsTheSystemMessageAndWritesNoReport) {
     testsupport::WriteFileBytes(notAProgram, std::string(4096, 'x'));
     // A plain text file named like a program is refused before any picture is taken.
     ProgramRun refused = Track("--watch " + Quoted(watched) + " --no-ini", notAProgram, "");
-    EXPECT_EQ(refused.exitCode, 1u);
+    EXPECT_EQ(refused.exitCode, 2u);
     EXPECT_NE(refused.err.find("Not an executable file"), std::string::npos) << refused.err;
     EXPECT_FALSE(testsupport::FileExists(report));
 
     ProgramRun missing = Track("--watch " + Quoted(watched) + " --no-ini", dir / "nothere.exe", "");
-    EXPECT_EQ(missing.exitCode, 1u);
+    EXPECT_EQ(missing.exitCode, 2u);
     EXPECT_NE(missing.err.find("File does not exist"), std::string::npos) << missing.err;
     EXPECT_FALSE(testsupport::FileExists(report));
 
@@ -299,6 +314,123 @@ TEST_F(TrackRun, AReportThatCannotBeCreatedIsAFailureNotASuccess) {
     EXPECT_EQ(run.exitCode, 1u);
     EXPECT_EQ(run.out, "");
     EXPECT_NE(run.err.find("Invalid filename"), std::string::npos) << run.err;
+}
+
+// Each refusal comes before the first picture and before the installer starts.
+TEST_F(TrackRun, ABadReportProgramOrRootIsRefusedBeforeAnythingIsRecorded) {
+    testsupport::WriteFileBytes(dir / "readme.exe", "not a program");
+    testsupport::WriteFileBytes(dir / "held.rpt", "an earlier report");
+    struct Case {
+        std::string options;
+        std::string report;
+        std::string program;
+        unsigned long exitCode;
+        std::string errorPart;
+    };
+    const std::string rpt = dir / "install.rpt";
+    const std::string work = "--watch " + Quoted(watched) + " " + iniOptions;
+    const Case cases[] = {
+        {work, dir / "nul.rpt", installer, 2, "names a device"},
+        {work, dir / "COM1.txt", installer, 2, "names a device"},
+        {work, testsupport::BuiltProgram("Sentrx$$.$$1"), installer, 2, "work file"},
+        {work, testsupport::BuiltProgram("REG$$$$$.$$1"), installer, 2, "work file"},
+        {work, testsupport::BuiltProgram("SYSTEM.$$2"), installer, 2, "work file"},
+        {work, watched, installer, 2, "is a folder"},
+        {work, dir / "no such folder\\install.rpt", installer, 1, "Invalid filename"},
+        {work, dir / "held.rpt", installer, 1, "held.rpt: "},
+        {work, rpt, dir / "readme.exe", 2, "Not an executable file"},
+        {work, rpt, dir / "nothere.exe", 2, "File does not exist"},
+        {"--watch " + Quoted(dir / "missing") + " --no-ini", rpt, installer, 2, "no such folder"},
+        {"--watch \"\" --no-ini", rpt, installer, 2, "not an empty name"},
+        {work + " --description \"one\ntwo\"", rpt, installer, 2, "one line"},
+        {"--watch -- --no-ini", rpt, installer, 2, "--watch needs a value"},
+    };
+    // held.rpt is open elsewhere without sharing it for writing.
+    HANDLE held = ::CreateFileA((dir / "held.rpt").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    for (const Case& c : cases) {
+        report = c.report;
+        ProgramRun run = Track(c.options, c.program, InstallerWork());
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.report << " " << c.options << "\n" << run.err;
+        EXPECT_NE(run.err.find(c.errorPart), std::string::npos) << run.err;
+        ExpectNothingRecorded(run, c.report + " " + c.options);
+        if (c.errorPart != "names a device" && c.report != watched && c.report != dir / "held.rpt")
+            EXPECT_FALSE(testsupport::FileExists(c.report)) << c.report;
+    }
+    ::CloseHandle(held);
+    EXPECT_EQ(ReadFileBytes(dir / "held.rpt"), "an earlier report");
+}
+
+// The report fails only at the end (the installer makes a folder of its
+// name): the run is kept, its snapshots named, and no report left behind.
+TEST_F(TrackRun, AReportThatFailsAtTheEndKeepsTheRun) {
+    report = watched + "\\NewFolder";
+    ProgramRun run =
+        Track("--watch " + Quoted(watched) + " " + iniOptions, installer, InstallerWork());
+    EXPECT_EQ(run.exitCode, 1u) << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find("sentrix-cli: " + report + ": "), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("the snapshots of the run are kept:"), std::string::npos) << run.err;
+    const std::vector<std::string> kept = {"Sentrx$$.$$1", "Sentrx$$.$$2", "REG$$$$$.$$1",
+                                           "REG$$$$$.$$2", "DEV$$$$$.$$1", "APP.$$2"};
+    for (const std::string& name : kept) {
+        const std::string path = testsupport::BuiltProgram(name);
+        EXPECT_TRUE(testsupport::FileExists(path)) << name;
+        EXPECT_NE(run.err.find(path), std::string::npos) << name;
+        ::DeleteFileA(path.c_str());
+    }
+    for (const char* name : {"APP.$$1", "SYSTEM.$$1", "SYSTEM.$$2", "DEV$$$$$.$$2"})
+        ::DeleteFileA(testsupport::BuiltProgram(name).c_str());
+    DWORD attributes = ::GetFileAttributesA(report.c_str());
+    EXPECT_TRUE(attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY));
+}
+
+// An installer that leaves a program running: the wait ends by --timeout or
+// by Enter, the status line says why, and the report is whole.
+TEST_F(TrackRun, AWaitForALingeringProgramEndsByTimeoutOrEnter) {
+    const std::string options = "--wait-tree --watch " + Quoted(watched) + " " + iniOptions;
+    const std::string arguments = InstallerWork() + " --linger-until " + Quoted(release);
+    const Lines whole = Concat({Header("", "Disk contents comparison"), DiskContentsBlock(),
+                                IniBlocks(), RegistryBlock()});
+
+    ProgramRun timedOut = Track(options + " --timeout 3", installer, arguments);
+    ASSERT_EQ(timedOut.exitCode, 0u) << timedOut.err;
+    EXPECT_NE(timedOut.err.find("Wait ended: no end after 3 seconds (--timeout); still running: "
+                                "sample_installer.exe ("),
+              std::string::npos)
+        << timedOut.err;
+    EXPECT_TRUE(testsupport::SameLines(ReportLines(), whole));
+
+    // The second run installs over the first (prepared again only in part); its
+    // report is checked only for being written.
+    Installer("--prepare " + InstallerWork());
+    ::DeleteFileA(report.c_str());
+    testsupport::InputFeed enter{"Waiting for:", "\r\n"};
+    ProgramRun entered = Track(options + " --timeout 300", installer, arguments, "", &enter);
+    ASSERT_EQ(entered.exitCode, 0u) << entered.err;
+    EXPECT_NE(entered.err.find("Waiting for: sample_installer.exe ("), std::string::npos)
+        << entered.err;
+    EXPECT_NE(entered.err.find("Wait ended: Enter pressed; still running: sample_installer.exe ("),
+              std::string::npos)
+        << entered.err;
+    EXPECT_EQ(entered.out, report + "\r\n");
+    EXPECT_TRUE(testsupport::FileExists(report));
+}
+
+TEST_F(TrackRun, TheInstallersExitCodeAndAMissingIniFileAreReported) {
+    const std::string missing = dir / "MISSING.INI";
+    ProgramRun run = Track("--watch " + Quoted(watched) + " --ini " + Quoted(missing), installer,
+                           "--exit-code 1603");
+    ASSERT_EQ(run.exitCode, 0u) << run.err;
+    EXPECT_NE(run.err.find("sentrix-cli: the install program ended with exit code 1603\r\n"),
+              std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find("sentrix-cli: warning: the INI file " + missing +
+                           " existed neither before nor after the install"),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(run.out, report + "\r\n");
 }
 
 TEST_F(TrackRun, UsageErrorsExitTwo) {

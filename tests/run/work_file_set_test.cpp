@@ -46,6 +46,29 @@ TEST(DropWorkFiles, RemovesTheFirstEntryOfEachWorkFileOnly) {
               (core::ResultList{"C:\\S\\other.txt", "C:\\S\\SENTRX$$.$$1", "C:\\T\\SYSTEM.$$2"}));
 }
 
+// The device snapshots are work files of every run, SYSTEM.INI watched or not.
+TEST(DropWorkFiles, DeviceSnapshotsGoEvenWithoutASystemIniItem) {
+    for (const std::vector<std::string>& iniFiles :
+         {std::vector<std::string>{}, std::vector<std::string>{"C:\\W\\WIN.INI"}}) {
+        tracking::WorkFileSet set = tracking::MakeWorkFileSet("C:\\S\\", iniFiles);
+        core::ResultList list{"C:\\S\\DEV$$$$$.$$1", "C:\\S\\kept.txt", "c:\\s\\dev$$$$$.$$2"};
+        tracking::DropWorkFiles(list, set);
+        EXPECT_EQ(list, (core::ResultList{"C:\\S\\kept.txt"}));
+    }
+}
+
+TEST(DeleteWorkFiles, DeletesTheDeviceSnapshotsWithoutASystemIniItem) {
+    testsupport::TempDir dir;
+    tracking::WorkFileSet set = tracking::MakeWorkFileSet(dir.Path() + "\\", {dir / "APP.INI"});
+    for (const char* name : {"DEV$$$$$.$$1", "DEV$$$$$.$$2", "APP.$$1", "Sentrx$$.$$2"})
+        testsupport::WriteFileBytes(dir / name, "");
+    testsupport::WriteFileBytes(dir / "other.$$1", "");
+    tracking::DeleteWorkFiles(set);
+    for (const char* name : {"DEV$$$$$.$$1", "DEV$$$$$.$$2", "APP.$$1", "Sentrx$$.$$2"})
+        EXPECT_FALSE(testsupport::FileExists(dir / name)) << name;
+    EXPECT_TRUE(testsupport::FileExists(dir / "other.$$1"));
+}
+
 TEST(ReportName, FirstFreeNumberedNameInTheFolder) {
     testsupport::TempDir dir;
     std::string folder = dir.Path() + "\\";

@@ -5,10 +5,14 @@
 //
 //   sample_installer [--prepare] [--dir DIR] [--ini FILE] [--system-ini FILE]
 //                    [--reg HKCU|HKLM\PATH] [--child-delay MS]
+//                    [--linger-until FILE] [--exit-code N]
 //
 // With --child-delay the program starts a copy of itself that waits MS
 // milliseconds before it installs, and ends at once: an installer that
-// hands its work to another process.
+// hands its work to another process. With --linger-until it installs and
+// leaves a copy of itself running until FILE exists (at most five minutes),
+// as an installer does that starts the installed program. --exit-code sets
+// the exit code of an install that did its work.
 
 #include <windows.h>
 
@@ -24,6 +28,9 @@ struct Options {
     std::string dir, ini, systemIni, reg;
     int childDelay = -1;
     int delay = 0;
+    std::string lingerUntil;  // --linger-until: the file that ends the lingering copy
+    bool lingering = false;   // this is the lingering copy
+    int exitCode = 0;
 };
 
 void Fail(const std::string& what) {
@@ -76,7 +83,8 @@ void Files(const std::string& dir, bool prepare) {
 }
 
 void Profile(const char* section, const char* key, const char* value, const std::string& file) {
-    if (!::WritePrivateProfileStringA(section, key, value, file.c_str())) Fail("cannot write " + file);
+    if (!::WritePrivateProfileStringA(section, key, value, file.c_str()))
+        Fail("cannot write " + file);
 }
 
 // INI: [General]Version changes, [General]Obsolete goes, [Legacy] goes,
@@ -173,19 +181,35 @@ Options Parse(int argc, char** argv) {
             if (i + 1 >= argc) Fail("missing value after " + arg);
             return argv[++i];
         };
-        if (arg == "--prepare") options.prepare = true;
-        else if (arg == "--dir") options.dir = next();
-        else if (arg == "--ini") options.ini = next();
-        else if (arg == "--system-ini") options.systemIni = next();
-        else if (arg == "--reg") options.reg = next();
-        else if (arg == "--child-delay") options.childDelay = std::stoi(next());
-        else if (arg == "--delay") options.delay = std::stoi(next());
-        else Fail("unknown argument " + arg);
+        if (arg == "--prepare")
+            options.prepare = true;
+        else if (arg == "--dir")
+            options.dir = next();
+        else if (arg == "--ini")
+            options.ini = next();
+        else if (arg == "--system-ini")
+            options.systemIni = next();
+        else if (arg == "--reg")
+            options.reg = next();
+        else if (arg == "--child-delay")
+            options.childDelay = std::stoi(next());
+        else if (arg == "--delay")
+            options.delay = std::stoi(next());
+        else if (arg == "--linger-until")
+            options.lingerUntil = next();
+        else if (arg == "--lingering")
+            options.lingering = true;
+        else if (arg == "--exit-code")
+            options.exitCode = std::stoi(next());
+        else
+            Fail("unknown argument " + arg);
     }
     return options;
 }
 
-std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+std::string Quoted(const std::string& text) {
+    return "\"" + text + "\"";
+}
 
 // Starts this program again with the same work after a delay, and returns at once.
 void HandOver(const Options& options) {
@@ -209,10 +233,37 @@ void HandOver(const Options& options) {
     ::CloseHandle(info.hProcess);
 }
 
+// Starts a copy of this program that waits for the file to exist, and returns.
+void LeaveCopyRunning(const std::string& file) {
+    char self[MAX_PATH];
+    ::GetModuleFileNameA(nullptr, self, MAX_PATH);
+    std::string line = Quoted(self) + " --lingering --linger-until " + Quoted(file);
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION info{};
+    std::vector<char> buffer(line.begin(), line.end());
+    buffer.push_back('\0');
+    if (!::CreateProcessA(nullptr, buffer.data(), nullptr, nullptr, FALSE, DETACHED_PROCESS,
+                          nullptr, nullptr, &startup, &info)) {
+        Fail("cannot start the lingering copy");
+    }
+    ::CloseHandle(info.hThread);
+    ::CloseHandle(info.hProcess);
+}
+
+void WaitForFile(const std::string& file) {
+    for (int i = 0; i < 3000 && ::GetFileAttributesA(file.c_str()) == INVALID_FILE_ATTRIBUTES; ++i)
+        ::Sleep(100);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     Options options = Parse(argc, argv);
+    if (options.lingering) {
+        WaitForFile(options.lingerUntil);
+        return 0;
+    }
     if (options.childDelay >= 0) {
         HandOver(options);
         return 0;
@@ -222,5 +273,6 @@ int main(int argc, char** argv) {
     if (!options.ini.empty()) Ini(options.ini, options.prepare);
     if (!options.systemIni.empty()) SystemIni(options.systemIni, options.prepare);
     if (!options.reg.empty()) Registry(options.reg, options.prepare);
-    return 0;
+    if (!options.lingerUntil.empty()) LeaveCopyRunning(options.lingerUntil);
+    return options.exitCode;
 }

@@ -28,22 +28,25 @@ void ReadAvailable(HANDLE pipe, std::string& text) {
 
 }  // namespace
 
-ProgramRun RunProgram(const std::string& commandLine, const std::string& currentDir) {
+ProgramRun RunProgram(const std::string& commandLine, const std::string& currentDir,
+                      const InputFeed* feed) {
     ProgramRun run;
     SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-    core::KernelHandle outRead, outWrite, errRead, errWrite;
+    core::KernelHandle outRead, outWrite, errRead, errWrite, inRead, inWrite;
     if (!::CreatePipe(outRead.Receive(), outWrite.Receive(), &inherit, 0) ||
-        !::CreatePipe(errRead.Receive(), errWrite.Receive(), &inherit, 0)) {
+        !::CreatePipe(errRead.Receive(), errWrite.Receive(), &inherit, 0) ||
+        (feed && !::CreatePipe(inRead.Receive(), inWrite.Receive(), &inherit, 0))) {
         ADD_FAILURE() << "CreatePipe failed";
         return run;
     }
     ::SetHandleInformation(outRead.Get(), HANDLE_FLAG_INHERIT, 0);
     ::SetHandleInformation(errRead.Get(), HANDLE_FLAG_INHERIT, 0);
+    if (feed) ::SetHandleInformation(inWrite.Get(), HANDLE_FLAG_INHERIT, 0);
 
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = nullptr;
+    startup.hStdInput = inRead.Get();
     startup.hStdOutput = outWrite.Get();
     startup.hStdError = errWrite.Get();
     PROCESS_INFORMATION info{};
@@ -57,6 +60,8 @@ ProgramRun RunProgram(const std::string& commandLine, const std::string& current
     core::KernelHandle process(info.hProcess), thread(info.hThread);
     outWrite.Reset();
     errWrite.Reset();
+    inRead.Reset();
+    bool fed = false;
 
     // Both pipes are emptied while the program runs, so a chatty program never
     // blocks on a full pipe. The end of the program, not the end of the pipes,
@@ -67,11 +72,19 @@ ProgramRun RunProgram(const std::string& commandLine, const std::string& current
         ReadAvailable(outRead.Get(), run.out);
         ReadAvailable(errRead.Get(), run.err);
         if (state != WAIT_TIMEOUT) break;
+        if (feed && !fed && run.err.find(feed->after) != std::string::npos) {
+            DWORD written = 0;
+            ::WriteFile(inWrite.Get(), feed->text.data(), static_cast<DWORD>(feed->text.size()),
+                        &written, nullptr);
+            fed = true;
+        }
     }
     ::GetExitCodeProcess(process.Get(), &run.exitCode);
     return run;
 }
 
-std::string BuiltProgram(const std::string& fileName) { return core::ProgramDir() + fileName; }
+std::string BuiltProgram(const std::string& fileName) {
+    return core::ProgramDir() + fileName;
+}
 
 }  // namespace testsupport

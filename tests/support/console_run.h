@@ -11,9 +11,18 @@ struct ProgramRun {
     std::string err;  // standard error
 };
 
+// Typed into the program's standard input (a pipe) once its standard error
+// holds `after`.
+struct InputFeed {
+    std::string after;
+    std::string text;
+};
+
 // Starts commandLine (program path quoted by the caller as needed) with
 // redirected output, waits for it to end. Fails the test when it cannot start.
-ProgramRun RunProgram(const std::string& commandLine, const std::string& currentDir = "");
+// Without a feed the program has no standard input.
+ProgramRun RunProgram(const std::string& commandLine, const std::string& currentDir = "",
+                      const InputFeed* feed = nullptr);
 
 // The full path of a program built beside the running test executable.
 std::string BuiltProgram(const std::string& fileName);

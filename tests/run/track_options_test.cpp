@@ -1,0 +1,196 @@
+// The options of `sentrix-cli track` and their checks, called directly: what
+// is refused, what is completed, and the checks on the report's name and place.
+
+#include "cli/track_options.h"
+#include "cli/console_output.h"
+#include "core/io_error.h"
+#include "core/work_files.h"
+#include "tests/support/file_fixtures.h"
+#include "tests/support/temp_dir.h"
+#include "tracking/report_destination.h"
+#include "tracking/run.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+namespace {
+
+using cli::Args;
+using testsupport::TempDir;
+
+class TrackOptionsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(::CreateDirectoryA(watched.c_str(), nullptr));
+        ASSERT_TRUE(::CreateDirectoryA((watched + "\\sub").c_str(), nullptr));
+        ASSERT_TRUE(::CreateDirectoryA(other.c_str(), nullptr));
+    }
+
+    // The options with a report of the test's own and the program given.
+    cli::TrackOptions Parse(Args args) {
+        args.insert(args.begin(), {"--report", report});
+        args.insert(args.end(), {"--", program});
+        return cli::ParseTrackOptions(args, true);
+    }
+
+    TempDir dir;
+    std::string watched = dir / "watched";
+    std::string other = dir / "other";
+    std::string report = dir / "install.rpt";
+    std::string program = core::ProgramDir() + "sample_installer.exe";
+};
+
+TEST_F(TrackOptionsTest, RefusedOptionsAreUsageErrors) {
+    testsupport::WriteFileBytes(dir / "readme.exe", "not a program");
+    const std::vector<Args> cases = {
+        {"--watch", ""},
+        {"--watch", dir / "missing"},
+        {"--watch", dir / "readme.exe"},  // a file is no folder
+        {"--description", "two\nlines"},
+        {"--description", "carriage\rreturn"},
+        {"--ini", ""},
+        {"--timeout", "0"},
+        {"--timeout", "soon"},
+        {"--report", "--"},
+        {"--report", dir / "nul.rpt"},
+        {"--report", "CON"},
+        {"--report", dir / "com1.txt"},
+        {"--report", dir / "Lpt9"},
+        {"--report", core::ProgramDir() + "Sentrx$$.$$1"},
+        {"--report", core::ProgramDir() + "reg$$$$$.$$2"},
+        {"--report", core::ProgramDir() + "DEV$$$$$.$$1"},
+        {"--report", watched},
+    };
+    for (const Args& c : cases) {
+        EXPECT_THROW(Parse(c), cli::UsageError) << c[0] << " " << c[1];
+    }
+    const std::vector<std::string> programs = {dir / "missing.exe", dir / "readme.exe",
+                                               dir / "setup", ""};
+    for (const std::string& refused : programs) {
+        EXPECT_THROW(cli::ParseTrackOptions({"--report", report, "--", refused}, true),
+                     cli::UsageError)
+            << refused;
+    }
+    EXPECT_FALSE(testsupport::FileExists(report));
+}
+
+TEST_F(TrackOptionsTest, AProgramInQuotesIsTakenWithoutThem) {
+    program = "\"" + program + "\"";
+    cli::TrackOptions options = Parse({"--no-ini"});
+    EXPECT_EQ(options.program, core::ProgramDir() + "sample_installer.exe");
+    EXPECT_EQ(options.exeType, 5);
+}
+
+TEST_F(TrackOptionsTest, ARootInsideAnotherIsWatchedAsPartOfIt) {
+    cli::TrackOptions options =
+        Parse({"--watch", watched + "\\sub", "--watch", other, "--watch", watched, "--watch",
+               other + "\\", "--watch", dir / "WATCHED\\sub"});
+    EXPECT_EQ(options.watch, (std::vector<std::string>{other, watched}));
+}
+
+TEST_F(TrackOptionsTest, ABareIniNameIsTheFileInTheWindowsFolder) {
+    cli::TrackOptions options =
+        Parse({"--ini", "CONTROL.INI", "--ini", dir / "APP.INI", "--ini", "WIN.INI"});
+    EXPECT_EQ(options.iniFiles,
+              (std::vector<std::string>{core::WindowsDir() + "CONTROL.INI", dir / "APP.INI",
+                                        core::WindowsDir() + "WIN.INI"}));
+    // Neither CONTROL.INI (in a fresh prefix) nor APP.INI exists yet.
+    EXPECT_NE(std::find(options.iniMissingAtStart.begin(), options.iniMissingAtStart.end(),
+                        dir / "APP.INI"),
+              options.iniMissingAtStart.end());
+    EXPECT_EQ(std::find(options.iniMissingAtStart.begin(), options.iniMissingAtStart.end(),
+                        core::WindowsDir() + "WIN.INI"),
+              options.iniMissingAtStart.end());
+}
+
+TEST_F(TrackOptionsTest, WithoutAProgramNeitherDashDashNorTheWaitIsTaken) {
+    EXPECT_NO_THROW(cli::ParseTrackOptions({"--report", report, "--no-ini"}, false));
+    for (const Args& c : std::vector<Args>{{"--report", report, "--", program},
+                                           {"--report", report, "--wait-tree"},
+                                           {"--report", report, "--timeout", "5"}}) {
+        EXPECT_THROW(cli::ParseTrackOptions(c, false), cli::UsageError) << c[2];
+    }
+}
+
+TEST(ReportDestination, DeviceNames) {
+    for (const char* device :
+         {"nul", "NUL.rpt", "C:\\x\\nul.rpt", "con", "aux.txt", "PRN", "com1.txt", "LPT9",
+          "nul .rpt", "conout$", "\\\\.\\pipe\\x", "C:\\x\\nul:"}) {
+        EXPECT_TRUE(tracking::IsDeviceName(device)) << device;
+    }
+    for (const char* file : {"null.rpt", "C:\\nul\\report.rpt", "com10.txt", "COM0", "lpt.txt",
+                             "console.rpt", "0000.RPT"}) {
+        EXPECT_FALSE(tracking::IsDeviceName(file)) << file;
+    }
+}
+
+TEST(ReportDestination, WorkFilesAreFoundHoweverTheirFolderIsSpelt) {
+    TempDir dir;
+    const std::string programDir = dir.Path() + "\\";
+    tracking::WorkFileSet files = tracking::MakeWorkFileSet(programDir, {"C:\\W\\APP.INI"});
+    EXPECT_EQ(tracking::WorkFileNamedBy(dir / "app.$$2", files), dir / "APP.$$2");
+    EXPECT_EQ(tracking::WorkFileNamedBy(dir / "dev$$$$$.$$1", files), dir / "DEV$$$$$.$$1");
+    // The same folder by another way: "." inside it.
+    EXPECT_EQ(tracking::WorkFileNamedBy(dir / ".\\Sentrx$$.$$1", files), dir / "Sentrx$$.$$1");
+    EXPECT_EQ(tracking::WorkFileNamedBy(dir / "app.rpt", files), "");
+    EXPECT_EQ(tracking::WorkFileNamedBy("C:\\elsewhere\\Sentrx$$.$$1", files), "");
+}
+
+TEST(ReportDestination, TheProbeLeavesNothingBehindAndAnExistingFileAsItIs) {
+    TempDir dir;
+    EXPECT_FALSE(tracking::ProbeReportDestination(dir / "new.rpt"));
+    EXPECT_FALSE(testsupport::FileExists(dir / "new.rpt"));
+
+    testsupport::WriteFileBytes(dir / "old.rpt", "an earlier report\r\n");
+    EXPECT_TRUE(tracking::ProbeReportDestination(dir / "old.rpt"));
+    EXPECT_EQ(testsupport::ReadFileBytes(dir / "old.rpt"), "an earlier report\r\n");
+
+    try {
+        tracking::ProbeReportDestination(dir / "no folder\\x.rpt");
+        ADD_FAILURE() << "a report in a missing folder passed";
+    } catch (const core::IoError& e) {
+        EXPECT_STREQ(e.what(), "Invalid filename");
+        EXPECT_EQ(e.Path(), dir / "no folder\\x.rpt");
+    }
+
+    // A file another program holds without sharing it for writing.
+    HANDLE held = ::CreateFileA((dir / "old.rpt").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    EXPECT_THROW(tracking::ProbeReportDestination(dir / "old.rpt"), core::IoError);
+    ::CloseHandle(held);
+}
+
+TEST(ReportDestination, APartialReportIsRemovedOnlyWhenTheRunMadeIt) {
+    TempDir dir;
+    testsupport::WriteFileBytes(dir / "made.rpt", "Installation report: \r\n");
+    tracking::DiscardPartialReport(dir / "made.rpt", false);
+    EXPECT_FALSE(testsupport::FileExists(dir / "made.rpt"));
+
+    testsupport::WriteFileBytes(dir / "was there.rpt", "Installation report: \r\n");
+    tracking::DiscardPartialReport(dir / "was there.rpt", true);
+    EXPECT_EQ(testsupport::ReadFileBytes(dir / "was there.rpt"), "");
+}
+
+TEST(ConsoleStatus, ALineIsCutOrPaddedToTheColumns) {
+    struct Case {
+        const char* text;
+        size_t columns;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"Recording directory: C:\\", 12, "Recording di"},
+        {"short", 8, "short   "},
+        {"", 3, "   "},
+        {"\xC3\xBC\xC3\x9C"
+         "ab",
+         3,
+         "\xC3\xBC\xC3\x9C"
+         "a"},  // UTF-8 sequences stay whole
+    };
+    for (const Case& c : cases) EXPECT_EQ(cli::FitToColumns(c.text, c.columns), c.expected);
+    EXPECT_EQ(cli::StatusText("ERROR. ", "text"), "ERROR. text");
+    EXPECT_EQ(cli::StatusText("Install may be complete.", ""), "Install may be complete.");
+}
+
+}  // namespace

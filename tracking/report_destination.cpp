@@ -1,0 +1,100 @@
+#include "tracking/report_destination.h"
+
+#include "core/handles.h"
+#include "core/io_error.h"
+#include "core/locale_compare.h"
+#include "core/text.h"
+#include "tracking/run.h"
+
+#include <windows.h>
+
+#include <array>
+
+namespace tracking {
+namespace {
+
+// The system takes these names for devices in every folder, whatever follows
+// the first "." and however a blank or a "." ends the name.
+bool IsReservedBaseName(std::string_view name) {
+    const size_t dot = name.find('.');
+    std::string_view base = name.substr(0, dot);
+    while (!base.empty() && (base.back() == ' ' || base.back() == '.')) base.remove_suffix(1);
+    const std::string upper = core::AsciiUpper(base);
+    static constexpr std::array<std::string_view, 6> kFixed = {"CON", "PRN",    "AUX",
+                                                               "NUL", "CONIN$", "CONOUT$"};
+    for (std::string_view fixed : kFixed) {
+        if (upper == fixed) return true;
+    }
+    return upper.size() == 4 && (upper.starts_with("COM") || upper.starts_with("LPT")) &&
+           upper[3] >= '1' && upper[3] <= '9';
+}
+
+// True when both names lead to one folder, however they spell it (another
+// drive letter for the same place, a short name, a different case).
+bool SameFolder(const std::string& a, const std::string& b) {
+    auto identify = [](const std::string& folder, BY_HANDLE_FILE_INFORMATION& info) {
+        core::FileHandle handle(
+            ::CreateFileA(folder.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                          nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+        return handle && ::GetFileInformationByHandle(handle.Get(), &info);
+    };
+    BY_HANDLE_FILE_INFORMATION infoA{}, infoB{};
+    if (!identify(a, infoA) || !identify(b, infoB)) return false;
+    return infoA.dwVolumeSerialNumber == infoB.dwVolumeSerialNumber &&
+           infoA.nFileIndexHigh == infoB.nFileIndexHigh &&
+           infoA.nFileIndexLow == infoB.nFileIndexLow;
+}
+
+}  // namespace
+
+bool IsDeviceName(const std::string& path) {
+    if (path.starts_with("\\\\.\\")) return true;
+    std::string_view name = core::FileNamePart(path);
+    // "C:\x\nul:" and "con:" name the device too.
+    if (name.empty() && !path.empty() && path.back() == ':') {
+        name = core::FileNamePart(std::string_view(path).substr(0, path.size() - 1));
+    }
+    return IsReservedBaseName(name);
+}
+
+std::string WorkFileNamedBy(const std::string& path, const WorkFileSet& files) {
+    for (const std::string& name : WorkFileNames(files)) {
+        if (!core::LocaleEqual(core::FileNamePart(path), core::FileNamePart(name))) continue;
+        if (core::LocaleEqual(path, name) ||
+            SameFolder(std::string(core::FolderPart(path)), std::string(core::FolderPart(name)))) {
+            return name;
+        }
+    }
+    return {};
+}
+
+bool ProbeReportDestination(const std::string& path) {
+    core::FileHandle created(::CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                           FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (created) {
+        created.Reset();
+        ::DeleteFileA(path.c_str());
+        return false;
+    }
+    const DWORD error = ::GetLastError();
+    if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) {
+        throw core::IoError(error, path);
+    }
+    // Opened as the report writer opens it, so that a file another program
+    // holds, or one without the right to write, is found out now.
+    core::FileHandle existing(::CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!existing) core::RaiseLastIoError(path);
+    return true;
+}
+
+void DiscardPartialReport(const std::string& path, bool existedBefore) {
+    if (!existedBefore) {
+        ::DeleteFileA(path.c_str());
+        return;
+    }
+    core::FileHandle emptied(::CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                           TRUNCATE_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+}
+
+}  // namespace tracking

@@ -1,0 +1,33 @@
+#pragma once
+// Checks on the report file's name and place, made before a run records
+// anything, and the clean-up of a report whose writing failed.
+
+#include "tracking/work_file_set.h"
+
+#include <string>
+
+namespace tracking {
+
+// True when the name's last part names a device rather than a file: CON, PRN,
+// AUX, NUL, COM1 to COM9, LPT1 to LPT9, CONIN$ or CONOUT$, in any case, with
+// any extension (nul.rpt is the NUL device), or a path in the device
+// namespace (\\.\).
+bool IsDeviceName(const std::string& path);
+
+// The run's work file that `path` names (case ignored, its folder however
+// spelt), or empty when it names none.
+std::string WorkFileNamedBy(const std::string& path, const WorkFileSet& files);
+
+// Makes sure the report can be written at `path` without changing anything:
+// a new file is created and deleted again; an existing file is opened for
+// writing and left as it is. Returns whether a file existed there. Raises
+// IoError (naming `path`) when the file cannot be created or opened for
+// writing: a missing folder, no right to write, a file another program holds.
+bool ProbeReportDestination(const std::string& path);
+
+// After the report failed part-way: removes the file when the run created it,
+// or empties it when a file of that name existed before (never deleting what
+// was not ours). Failures are ignored.
+void DiscardPartialReport(const std::string& path, bool existedBefore);
+
+}  // namespace tracking
