@@ -3,6 +3,7 @@
 #include "cli/ini_commands.h"
 #include "cli/registry_commands.h"
 #include "cli/track_command.h"
+#include "cli/two_phase_commands.h"
 
 #include <vector>
 
@@ -43,8 +44,21 @@ std::span<const Command> Commands() {
          "        --report FILE        the report file (default the next free NNNN.RPT\n"
          "                             in the program's folder)\n"
          "        --wait-tree          wait for every process the installer started\n"
-         "      Exit codes: 0 report written, 1 failure, 2 usage, 3 aborted (no report)",
+         "      Exit codes: 0 report written, 1 failure, 2 usage, 3 aborted (no report).\n"
+         "      A report that cannot be written leaves the run stored for 'after'.",
          RunTrack},
+        {"before", "[options]",
+         "the first half of a run whose installer you start yourself: takes the\n"
+         "      before-pictures and stores the run, as the window's two-phase mode does.\n"
+         "      Options: track's, without --wait-tree and the program. A stored run\n"
+         "      watches one root per drive. Fails while another run is stored.",
+         RunBefore},
+        {"after", "[--report FILE]",
+         "finishes the stored run, begun by 'before' or by the window: after-pictures\n"
+         "      and the report (to the stored name, or FILE); prints the report's full\n"
+         "      name. Exit 1 when no run is stored; a report that cannot be written\n"
+         "      leaves the run stored.",
+         RunAfter},
     };
     return kCommands;
 }

@@ -1,7 +1,9 @@
 #include "cli/track_command.h"
 
+#include "cli/run_store.h"
 #include "cli/track_options.h"
 #include "core/abort.h"
+#include "core/io_error.h"
 #include "core/text_file.h"
 #include "core/work_files.h"
 #include "tracking/exe_type.h"
@@ -57,12 +59,17 @@ tracking::RunDescription DescribeRun(const TrackOptions& options, tracking::ExeT
 class WorkFileCleanup {
 public:
     explicit WorkFileCleanup(const tracking::WorkFileSet& files) : files_(files) {}
-    ~WorkFileCleanup() { tracking::DeleteWorkFiles(files_); }
+    ~WorkFileCleanup() {
+        if (!kept_) tracking::DeleteWorkFiles(files_);
+    }
+    // The work files stay: a stored run needs them.
+    void Keep() { kept_ = true; }
     WorkFileCleanup(const WorkFileCleanup&) = delete;
     WorkFileCleanup& operator=(const WorkFileCleanup&) = delete;
 
 private:
     const tracking::WorkFileSet& files_;
+    bool kept_ = false;
 };
 
 enum class WaitEnd { Finished, Aborted };
@@ -97,6 +104,7 @@ int RunTrack(const Args& args) {
     WorkFileCleanup cleanup(files);
 
     tracking::PrepareInstallFinishedSound();
+    EnsureSettingsKey();
     if (tracking::RunBeforePhase(run, files) == tracking::PhaseEnd::Aborted) return kExitAborted;
 
     std::unique_ptr<tracking::InstallJob> job;
@@ -111,7 +119,16 @@ int RunTrack(const Args& args) {
     PrintStatus("Installation in progress.", "");
     if (WaitForInstall(finished, job.get()) == WaitEnd::Aborted) return kExitAborted;
 
-    if (tracking::RunAfterPhase(run, files) == tracking::PhaseEnd::Aborted) return kExitAborted;
+    tracking::PhaseEnd end;
+    try {
+        end = tracking::RunAfterPhase(run, files);
+    } catch (const core::IoError& e) {
+        // A report that cannot be written loses no run: it is stored for `after`.
+        if (e.Path() != run.reportName) throw;
+        if (KeepRunForAfter(run, files, e)) cleanup.Keep();
+        return kExitFailure;
+    }
+    if (end == tracking::PhaseEnd::Aborted) return kExitAborted;
     if (core::AbortFlag() == -1) {
         // Ctrl+C while the report was written stops only the registry
         // comparison; the report is complete but for that, and must not pass

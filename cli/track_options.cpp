@@ -55,7 +55,7 @@ std::string NormalizeWatchRoot(const std::string& root) {
     return IsDriveRoot(full) ? NormalizeWatchRoot(full) : full;
 }
 
-TrackOptions ParseTrackOptions(const Args& args) {
+TrackOptions ParseTrackOptions(const Args& args, bool withProgram) {
     TrackOptions options;
     bool noIni = false;
     size_t i = 0;
@@ -91,14 +91,17 @@ TrackOptions ParseTrackOptions(const Args& args) {
             throw UsageError("unknown option '" + arg + "'");
         }
     }
-    if (i + 1 >= args.size()) throw UsageError("no install program after '--'");
+    if (!withProgram && i < args.size()) throw UsageError("takes no install program");
+    if (withProgram && i + 1 >= args.size()) throw UsageError("no install program after '--'");
     if (noIni && !options.iniFiles.empty())
         throw UsageError("--no-ini and --ini exclude each other");
 
-    options.program = FullPath(args[i + 1]);
-    for (size_t p = i + 2; p < args.size(); ++p) {
-        if (!options.parameters.empty()) options.parameters += ' ';
-        options.parameters += CommandLineArgument(args[p]);
+    if (withProgram) {
+        options.program = FullPath(args[i + 1]);
+        for (size_t p = i + 2; p < args.size(); ++p) {
+            if (!options.parameters.empty()) options.parameters += ' ';
+            options.parameters += CommandLineArgument(args[p]);
+        }
     }
 
     std::string windows = core::WindowsDir();

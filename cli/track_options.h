@@ -23,8 +23,9 @@ struct TrackOptions {
 
 // Raises UsageError. Defaults: the drive of the Windows folder, WIN.INI and
 // SYSTEM.INI of the Windows folder (none with --no-ini), the ENUM\ROOT branch,
-// and the next free numbered report in the program's folder.
-TrackOptions ParseTrackOptions(const Args& args);
+// and the next free numbered report in the program's folder. Without
+// `withProgram` the options stand alone ("--" and a program are refused).
+TrackOptions ParseTrackOptions(const Args& args, bool withProgram = true);
 
 // A watched root as the run lists it: a drive root as "c:\" (lower-case
 // letter), a folder as its full path without a trailing backslash.
