@@ -113,7 +113,11 @@ void StoreRun(tracking::SettingsKey& key, const tracking::RunDescription& run,
 }
 
 void EnsureSettingsKey() {
-    tracking::SettingsKey key;
+    try {
+        tracking::SettingsKey key;
+    } catch (const tracking::RegistryError&) {
+        // KeepRunForAfter meets the same failure and reports it.
+    }
 }
 
 bool KeepRunForAfter(const tracking::RunDescription& run, const tracking::WorkFileSet& files,

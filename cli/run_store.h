@@ -35,7 +35,8 @@ void StoreRun(tracking::SettingsKey& key, const tracking::RunDescription& run,
 // Creates the settings key when it is missing. A run that may be stored
 // calls it before its first picture: the key's own line lies outside what the
 // registry recorder leaves out, so a key made between the pictures would be
-// reported as added. Raises RegistryError.
+// reported as added. A key that cannot be made is left to the store, which
+// then says so.
 void EnsureSettingsKey();
 
 // After a report that could not be written: stores the run, if its watched

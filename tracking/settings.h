@@ -28,6 +28,7 @@ inline constexpr std::string_view kDefaultIgnoredBranch = "HKEY_LOCAL_MACHINE\\E
 
 // The wizard pages 3 to 7 that have a skip box, by their stored names.
 inline constexpr int kFirstSkipPage = 3;
+inline constexpr int kDriveChoicesPage = 5;
 inline constexpr std::array<std::string_view, 5> kSkipPageNames = {
     "OutputReport", "TrackingStyle", "DriveChoices", "IniFiles", "RegistryKeys"};
 using SkipPages = std::array<bool, 5>;  // pages 3 to 7

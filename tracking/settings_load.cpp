@@ -81,7 +81,7 @@ LoadedChoices ApplyLoadRules(const Settings& stored, std::vector<DriveRow> rows,
             rows[i].folder = stored.drives[i].folder;
         }
     } else if (!choices.firstStart) {
-        choices.skipPages[5 - kFirstSkipPage] = false;
+        choices.skipPages[kDriveChoicesPage - kFirstSkipPage] = false;
         choices.warnings.push_back({kDrivesChangedText, kDriveChoicesHelpContext});
     }
     choices.rows = std::move(rows);
