@@ -3,6 +3,7 @@
 #include "cli/ini_commands.h"
 #include "cli/registry_commands.h"
 #include "cli/track_command.h"
+#include "cli/two_phase_commands.h"
 
 #include <vector>
 
@@ -48,10 +49,22 @@ std::span<const Command> Commands() {
          "        --timeout SECONDS    stop waiting after this long and write the report\n"
          "      PROGRAM must be a program that can run (a quoted name is taken without\n"
          "      its quotes). While it waits, Enter on a console ends the wait, as the\n"
-         "      window's Install Done does. Should the report fail at the end, the\n"
-         "      snapshots are kept and their names printed.\n"
+         "      window's Install Done does. A report that cannot be written at the end\n"
+         "      leaves the run stored for 'after'.\n"
          "      Exit codes: 0 report written, 1 failure, 2 usage, 3 aborted (no report)",
          RunTrack},
+        {"before", "[options]",
+         "the first half of a run whose installer you start yourself: takes the\n"
+         "      before-pictures and stores the run, as the window's two-phase mode does.\n"
+         "      Options: track's, without --wait-tree and the program. A stored run\n"
+         "      watches one root per drive. Fails while another run is stored.",
+         RunBefore},
+        {"after", "[--report FILE]",
+         "finishes the stored run, begun by 'before' or by the window: after-pictures\n"
+         "      and the report (to the stored name, or FILE); prints the report's full\n"
+         "      name. Exit 1 when no run is stored; a report that cannot be written\n"
+         "      leaves the run stored.",
+         RunAfter},
     };
     return kCommands;
 }

@@ -5,6 +5,7 @@
 #include "cli/track_options.h"
 #include "core/abort.h"
 #include "core/file_exists.h"
+#include "cli/run_store.h"
 #include "core/io_error.h"
 #include "core/text_file.h"
 #include "core/work_files.h"
@@ -86,6 +87,7 @@ int RunTrack(const Args& args) {
     // installer's doing, nor outlive it inside its job.
     tracking::PrepareInstallFinishedSound();
     tracking::EnsureDesktopRunning();
+    EnsureSettingsKey();
     if (tracking::RunBeforePhase(run, files) == tracking::PhaseEnd::Aborted) return Aborted();
 
     std::unique_ptr<tracking::InstallJob> job;
@@ -108,8 +110,11 @@ int RunTrack(const Args& args) {
     } catch (const core::IoError& e) {
         if (e.Path() != run.reportName) throw;
         tracking::DiscardPartialReport(run.reportName, options.reportExisted);
-        PrintMessage(e.Path() + ": " + e.what());
-        KeepRun(cleanup, files);
+        if (KeepRunForAfter(run, files, e)) {
+            cleanup.Keep();
+        } else {
+            KeepRun(cleanup, files);
+        }
         return kExitFailure;
     }
     EndStatusLine();

@@ -8,18 +8,21 @@
 
 namespace core {
 
-std::string ProgramDir() {
+std::string ProgramPath() {
     // Grow the buffer until the whole name fits: long-path aware programs may
     // live deeper than MAX_PATH.
     std::vector<char> buffer(MAX_PATH);
     for (;;) {
-        DWORD length = ::GetModuleFileNameA(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+        DWORD length =
+            ::GetModuleFileNameA(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
         if (length == 0) return {};
-        if (length < buffer.size()) {
-            return std::string(FolderPart(std::string_view(buffer.data(), length)));
-        }
+        if (length < buffer.size()) return std::string(buffer.data(), length);
         buffer.resize(buffer.size() * 2);
     }
+}
+
+std::string ProgramDir() {
+    return std::string(FolderPart(ProgramPath()));
 }
 
 std::string WindowsDir() {

@@ -14,6 +14,9 @@ inline constexpr std::string_view kDirectorySnapshotBase = "Sentrx$$";
 inline constexpr std::string_view kRegistrySnapshotBase = "REG$$$$$";
 inline constexpr std::string_view kDeviceSnapshotBase = "DEV$$$$$";
 
+// The full path of the running program file.
+std::string ProgramPath();
+
 // The folder of the running program file, with a trailing backslash.
 std::string ProgramDir();
 

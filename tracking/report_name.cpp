@@ -15,4 +15,8 @@ std::string NextFreeReportName(const std::string& programDir) {
     }
 }
 
+std::string ChooseDefaultReportName(const std::string& current, const std::string& programDir) {
+    return current.empty() ? NextFreeReportName(programDir) : current;
+}
+
 }  // namespace tracking

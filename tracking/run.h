@@ -18,6 +18,11 @@ namespace tracking {
 inline constexpr uint8_t kTrackFileTime = 0;
 inline constexpr uint8_t kTrackDiskContents = 1;
 
+// The report header's name of a tracking mode.
+inline const char* TrackModeText(uint8_t trackMode) {
+    return trackMode == kTrackFileTime ? "File time comparison" : "Disk contents comparison";
+}
+
 struct RunDescription {
     core::WatchList watchList;            // watched roots, in drive-row order
     std::vector<std::string> iniFiles;    // watched INI files, as listed

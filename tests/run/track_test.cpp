@@ -314,6 +314,12 @@ TEST_F(TrackRun, AReportThatCannotBeCreatedIsAFailureNotASuccess) {
     EXPECT_EQ(run.exitCode, 1u);
     EXPECT_EQ(run.out, "");
     EXPECT_NE(run.err.find("Invalid filename"), std::string::npos) << run.err;
+    // The run is kept for `after`, which finishes it under another name.
+    std::string other = dir / "other.rpt";
+    ProgramRun after = testsupport::RunProgram(
+        Quoted(testsupport::BuiltProgram("sentrix-cli.exe")) + " after --report " + Quoted(other));
+    EXPECT_EQ(after.exitCode, 0u) << after.err;
+    EXPECT_EQ(after.out, other + "\r\n");
 }
 
 // Each refusal comes before the first picture and before the installer starts.

@@ -1,0 +1,147 @@
+#include "cli/run_store.h"
+
+#include "cli/command.h"
+#include "core/locale_compare.h"
+#include "tracking/settings.h"
+#include "tracking/settings_load.h"
+#include "tracking/stored_run.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+
+namespace cli {
+namespace {
+
+char DriveLetterOf(const std::string& root) {
+    if (root.size() < 2 || root[1] != ':') return 0;
+    return static_cast<char>(std::tolower(static_cast<unsigned char>(root[0])));
+}
+
+bool IsDriveRoot(const std::string& root) {
+    return root.size() == 3 && root[2] == '\\' && DriveLetterOf(root) != 0;
+}
+
+// The stored list's work files name each INI file of the run as the run named them.
+bool SameIniWorkFiles(const tracking::WorkFileSet& run, const tracking::WorkFileSet& stored) {
+    for (const tracking::IniWorkFiles& item : run.ini) {
+        auto match = std::find_if(stored.ini.begin(), stored.ini.end(), [&](const auto& other) {
+            return core::LocaleEqual(other.item, item.item);
+        });
+        if (match == stored.ini.end()) return false;
+        for (int phase : {0, 1}) {
+            if (match->snapshot[phase] != item.snapshot[phase] ||
+                match->devices[phase] != item.devices[phase]) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// Why the run cannot be stored; empty when it can.
+std::string WhyNotStorable(const tracking::RunDescription& run, const tracking::WorkFileSet& files,
+                           std::vector<tracking::DriveRow>& rows) {
+    try {
+        rows = RowsWatching(run.watchList, tracking::SystemDriveRows());
+    } catch (const UsageError& e) {
+        return e.what();
+    }
+    if (tracking::BuildWatchList(rows) != run.watchList) {
+        return "its watched roots are not in drive order";
+    }
+    tracking::WorkFileSet stored =
+        tracking::MakeWorkFileSet(run.programDir, StorableIniList(run.iniFiles));
+    if (!SameIniWorkFiles(files, stored)) return "its INI files' work files would be renamed";
+    return {};
+}
+
+}  // namespace
+
+std::vector<tracking::DriveRow> RowsWatching(const core::WatchList& roots,
+                                             std::vector<tracking::DriveRow> rows) {
+    for (tracking::DriveRow& row : rows) {
+        row.state = tracking::kDriveNo;
+        row.folder = row.Root();
+    }
+    std::vector<std::string> placed(rows.size());
+    for (const std::string& root : roots) {
+        char letter = DriveLetterOf(root);
+        auto row = std::find_if(rows.begin(), rows.end(),
+                                [&](const tracking::DriveRow& r) { return r.letter == letter; });
+        if (letter == 0 || row == rows.end()) {
+            throw UsageError("a stored run watches drives and folders of the listed drives; " +
+                             root + " is on none");
+        }
+        std::string& other = placed[static_cast<size_t>(row - rows.begin())];
+        if (!other.empty()) {
+            throw UsageError("a stored run watches one root per drive; " + other + " and " + root +
+                             " are on one drive");
+        }
+        other = root;
+        row->state = IsDriveRoot(root) ? tracking::kDriveYes : tracking::kDriveDir;
+        row->folder = root;
+    }
+    return rows;
+}
+
+std::vector<std::string> StorableIniList(std::vector<std::string> iniFiles) {
+    tracking::SortLikeListBox(iniFiles);
+    // The store keeps one value per name, and value names ignore case.
+    iniFiles.erase(std::unique(iniFiles.begin(), iniFiles.end(),
+                               [](const std::string& a, const std::string& b) {
+                                   return core::LocaleEqual(a, b);
+                               }),
+                   iniFiles.end());
+    return iniFiles;
+}
+
+void StoreRun(tracking::SettingsKey& key, const tracking::RunDescription& run,
+              const std::vector<tracking::DriveRow>& rows, bool storeExeType) {
+    try {
+        tracking::StoreTwoPhasePause(key, run.description, run.reportName, run.startTime, rows);
+        if (storeExeType) tracking::StoreExeType(key, run.exeType);
+        tracking::WriteTrackMode(key, run.trackMode);
+        tracking::WriteNotFirstTime(key);
+        tracking::WriteIniFiles(key, StorableIniList(run.iniFiles));
+        tracking::WriteKeysToIgnore(key, run.ignoreList);
+    } catch (...) {
+        // Half a stored run would be resumed at the next start: none is better.
+        tracking::EraseStoredRun(key);
+        throw;
+    }
+}
+
+void EnsureSettingsKey() {
+    try {
+        tracking::SettingsKey key;
+    } catch (const tracking::RegistryError&) {
+        // KeepRunForAfter meets the same failure and reports it.
+    }
+}
+
+bool KeepRunForAfter(const tracking::RunDescription& run, const tracking::WorkFileSet& files,
+                     const core::IoError& failure) {
+    std::fprintf(stderr, "sentrix-cli: %s: %s\n", run.reportName.c_str(), failure.what());
+    std::vector<tracking::DriveRow> rows;
+    std::string why = WhyNotStorable(run, files, rows);
+    if (why.empty()) {
+        try {
+            tracking::SettingsKey key;
+            StoreRun(key, run, rows, true);
+        } catch (const tracking::RegistryError& e) {
+            why = e.what();
+        }
+    }
+    if (!why.empty()) {
+        std::fprintf(stderr, "sentrix-cli: the run cannot be kept for a later report: %s\n",
+                     why.c_str());
+        return false;
+    }
+    std::fprintf(stderr,
+                 "sentrix-cli: the run is stored; 'sentrix-cli after --report FILE' writes "
+                 "its report\n");
+    return true;
+}
+
+}  // namespace cli

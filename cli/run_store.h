@@ -1,0 +1,49 @@
+#pragma once
+// A console run stored the way the window's two-phase pause and close store
+// it, so that `sentrix-cli after` or the window can finish it.
+
+#include "core/io_error.h"
+#include "core/lists.h"
+#include "tracking/drive_rows.h"
+#include "tracking/run.h"
+#include "tracking/settings_key.h"
+
+#include <string>
+#include <vector>
+
+namespace cli {
+
+// The machine's drive rows with the watched roots put on them as the window
+// has them: a drive root makes its row YES, a folder DIR>; every other row
+// is NO with its drive root. Raises UsageError for a root on no listed drive
+// and for two roots on one drive (a row holds one).
+std::vector<tracking::DriveRow> RowsWatching(const core::WatchList& roots,
+                                             std::vector<tracking::DriveRow> rows);
+
+// The INI list as the store gives it back: in the window's list order, each
+// file once.
+std::vector<std::string> StorableIniList(std::vector<std::string> iniFiles);
+
+// Stores a run whose before-pictures are taken: the choices its after-phase
+// reads ("TrackMode", "First Time", the INI list, the ignored branches, the
+// drive rows) and the "Survival" values of a two-phase pause; with
+// `storeExeType` also "ExeType". The skip boxes are left as they are.
+// Raises RegistryError, after erasing the "Survival" values written so far.
+void StoreRun(tracking::SettingsKey& key, const tracking::RunDescription& run,
+              const std::vector<tracking::DriveRow>& rows, bool storeExeType);
+
+// Creates the settings key when it is missing. A run that may be stored
+// calls it before its first picture: the key's own line lies outside what the
+// registry recorder leaves out, so a key made between the pictures would be
+// reported as added. A key that cannot be made is left to the store, which
+// then says so.
+void EnsureSettingsKey();
+
+// After a report that could not be written: stores the run, if its watched
+// roots and INI files fit the store, so that `sentrix-cli after --report
+// FILE` can finish it, and says so on standard error. False when it could
+// not be stored (also said); the caller then deletes the work files.
+bool KeepRunForAfter(const tracking::RunDescription& run, const tracking::WorkFileSet& files,
+                     const core::IoError& failure);
+
+}  // namespace cli

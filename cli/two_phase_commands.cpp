@@ -1,0 +1,163 @@
+#include "cli/two_phase_commands.h"
+
+#include "cli/console_output.h"
+#include "cli/run_store.h"
+#include "cli/track_options.h"
+#include "core/abort.h"
+#include "core/full_path.h"
+#include "core/io_error.h"
+#include "core/text_file.h"
+#include "core/work_files.h"
+#include "tracking/platform.h"
+#include "tracking/report_name.h"
+#include "tracking/run.h"
+#include "tracking/settings_load.h"
+#include "tracking/stored_run.h"
+
+#include <cstdio>
+
+namespace cli {
+namespace {
+
+bool Aborted() {
+    return core::AbortFlag() == -1;
+}
+
+tracking::RunDescription BaseRun(uint8_t trackMode) {
+    tracking::RunDescription run;
+    run.trackMode = trackMode;
+    run.programDir = core::ProgramDir();
+    run.platformText = tracking::PlatformDescription();
+    run.trackModeText = tracking::TrackModeText(trackMode);
+    run.status = PrintStatus;
+    return run;
+}
+
+std::string AfterReportOption(const Args& args) {
+    if (args.empty()) return {};
+    if (args[0] != "--report") throw UsageError("unknown argument '" + args[0] + "'");
+    if (args.size() < 2) throw UsageError("--report needs a value");
+    if (args.size() > 2) throw UsageError("unknown argument '" + args[2] + "'");
+    return core::FullPathName(args[1]);
+}
+
+// The run as the window's resume gives it: the choices of the settings, the
+// "Survival" values, and the report name (FILE, the stored one, or the next free).
+tracking::RunDescription ResumedRun(const tracking::LoadedChoices& choices,
+                                    const tracking::StoredRun& stored,
+                                    const std::string& reportOption) {
+    tracking::RunDescription run = BaseRun(choices.trackMode);
+    run.watchList = tracking::BuildWatchList(choices.rows);
+    run.iniFiles = choices.iniFiles;
+    run.ignoreList = choices.ignoredBranches;
+    run.exeType = stored.exeType;
+    run.startTime = stored.startTime;
+    run.description = stored.description;
+    run.reportName = reportOption.empty()
+                         ? tracking::ChooseDefaultReportName(stored.reportName, run.programDir)
+                         : reportOption;
+    return run;
+}
+
+// The run is over (done or aborted): its stored state and work files go.
+void ForgetRun(tracking::SettingsKey& key, const tracking::WorkFileSet& files) {
+    tracking::EraseStoredRun(key);
+    tracking::DeleteWorkFiles(files);
+}
+
+}  // namespace
+
+int RunBefore(const Args& args) {
+    TrackOptions options = ParseTrackOptions(args, /*withProgram=*/false);
+    if (options.waitTree) throw UsageError("--wait-tree needs an install program to wait for");
+    std::vector<tracking::DriveRow> rows = RowsWatching(options.watch, tracking::SystemDriveRows());
+
+    tracking::SettingsKey key;
+    if (tracking::ReadStoredRun(key).Kind() != tracking::ResumeKind::None) {
+        std::fprintf(stderr,
+                     "sentrix-cli: a stored run is waiting for its report; 'sentrix-cli after' "
+                     "finishes it\n");
+        return kExitFailure;
+    }
+
+    tracking::RunDescription run = BaseRun(options.trackMode);
+    run.watchList = tracking::BuildWatchList(rows);
+    run.iniFiles = StorableIniList(options.iniFiles);
+    run.ignoreList = options.ignore;
+    run.exeType = 0;  // no install program: INI files and registry are tracked
+    run.reportName = options.report;
+    run.description = options.description;
+    tracking::WorkFileSet files = tracking::MakeWorkFileSet(run.programDir, run.iniFiles);
+
+    try {
+        if (tracking::RunBeforePhase(run, files) == tracking::PhaseEnd::Aborted) {
+            tracking::DeleteWorkFiles(files);
+            return kExitAborted;
+        }
+        StoreRun(key, run, rows, /*storeExeType=*/false);
+    } catch (...) {
+        tracking::DeleteWorkFiles(files);
+        throw;
+    }
+    PrintStatus("Run your install program as usual.",
+                "When the installation is complete, 'sentrix-cli after' writes the report.");
+    return kExitOk;
+}
+
+int RunAfter(const Args& args) {
+    std::string reportOption = AfterReportOption(args);
+    tracking::SettingsKey key;
+    tracking::StoredRun stored = tracking::ReadStoredRun(key);
+    if (stored.Kind() == tracking::ResumeKind::None) {
+        std::fprintf(stderr, "sentrix-cli: no stored run to finish\n");
+        return kExitFailure;
+    }
+
+    tracking::LoadedChoices choices = tracking::LoadChoices(key, tracking::SystemDriveRows(),
+                                                            core::WindowsDir(), /*runStored=*/true);
+    if (!choices.drivesUnchanged) {
+        // The window would watch its fresh rows instead, comparing other trees
+        // with the stored pictures; the run waits until the drives are back.
+        std::fprintf(stderr,
+                     "sentrix-cli: the drives have changed since the run was stored; its "
+                     "watched drives and folders are unknown, and the run stays stored\n");
+        return kExitFailure;
+    }
+
+    PrintStatus(std::string(tracking::kResumeCaption), tracking::ResumeDetail(stored.Kind()));
+    tracking::RunDescription run = ResumedRun(choices, stored, reportOption);
+    tracking::WorkFileSet files = tracking::MakeWorkFileSet(run.programDir, run.iniFiles);
+
+    tracking::PhaseEnd end;
+    try {
+        end = tracking::RunAfterPhase(run, files);
+    } catch (const core::IoError& e) {
+        if (e.Path() != run.reportName) {
+            ForgetRun(key, files);
+            throw;
+        }
+        std::fprintf(stderr,
+                     "sentrix-cli: %s: %s\nsentrix-cli: the run stays stored; 'sentrix-cli after "
+                     "--report FILE' writes its report\n",
+                     run.reportName.c_str(), e.what());
+        return kExitFailure;
+    } catch (...) {
+        ForgetRun(key, files);
+        throw;
+    }
+    ForgetRun(key, files);
+    if (end == tracking::PhaseEnd::Aborted) return kExitAborted;
+    if (Aborted()) {
+        std::fprintf(stderr,
+                     "sentrix-cli: aborted while comparing the registry; %s lacks the rest of "
+                     "the registry changes\n",
+                     run.reportName.c_str());
+        return kExitAborted;
+    }
+    core::TextWriter out = core::TextWriter::StandardOutput();
+    out.WriteLine(run.reportName);
+    out.Close();
+    return kExitOk;
+}
+
+}  // namespace cli

@@ -1,0 +1,16 @@
+#pragma once
+// sentrix-cli before / after: one run over two processes, stored between them
+// as the window's two-phase pause stores it.
+
+#include "cli/command.h"
+
+namespace cli {
+
+// before [options]: track's options without a program; records the
+// before-pictures and stores the run.
+int RunBefore(const Args& args);
+
+// after [--report FILE]: finishes the stored run, whichever front end began it.
+int RunAfter(const Args& args);
+
+}  // namespace cli

@@ -1,0 +1,259 @@
+// One run over two processes: `sentrix-cli before`, the sample installer
+// started by hand, then `sentrix-cli after`, against the real settings key,
+// checked against the report `track` writes for the same changes.
+
+#include "core/handles.h"
+#include "tests/support/console_run.h"
+#include "tests/support/file_fixtures.h"
+#include "tests/support/line_diff.h"
+#include "tests/support/temp_dir.h"
+#include "tracking/drive_rows.h"
+#include "tracking/settings_key.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <cctype>
+#include <optional>
+
+using testsupport::ProgramRun;
+using Lines = std::vector<std::string>;
+
+namespace {
+
+const std::string kSettings(tracking::kSettingsKeyPath);
+
+std::string Quoted(const std::string& text) {
+    return "\"" + text + "\"";
+}
+
+std::optional<std::string> Stored(const std::string& section, const std::string& name) {
+    char data[4096];
+    DWORD size = sizeof data;
+    DWORD type = 0;
+    if (::RegGetValueA(HKEY_CURRENT_USER, (kSettings + "\\" + section).c_str(), name.c_str(),
+                       RRF_RT_ANY, &type, data, &size) != ERROR_SUCCESS) {
+        return std::nullopt;
+    }
+    return type == REG_SZ ? std::string(data, size - 1) : std::string(data, size);
+}
+
+bool SurvivalExists() {
+    core::RegKey key;
+    return ::RegOpenKeyExA(HKEY_CURRENT_USER, (kSettings + "\\Survival").c_str(), 0, KEY_READ,
+                           key.Receive()) == ERROR_SUCCESS;
+}
+
+ProgramRun Cli(const std::string& arguments) {
+    return testsupport::RunProgram(Quoted(testsupport::BuiltProgram("sentrix-cli.exe")) + " " +
+                                   arguments);
+}
+
+class TwoPhaseRun : public ::testing::Test {
+protected:
+    // As for track's tests: one run that changes nothing lets a fresh Wine
+    // prefix make its own keys before any run is checked.
+    static void SetUpTestSuite() {
+        testsupport::TempDir scratch;
+        ProgramRun warmUp = Cli("track --no-ini --watch " + Quoted(scratch.Path()) + " --report " +
+                                Quoted(scratch / "warm-up.rpt") + " -- " +
+                                Quoted(testsupport::BuiltProgram("sample_installer.exe")));
+        ASSERT_EQ(warmUp.exitCode, 0u) << warmUp.err;
+    }
+
+    void SetUp() override {
+        ::MessageBeep(MB_ICONASTERISK);  // Wine's sound key, made once and kept by this process
+        ::RegDeleteTreeA(HKEY_CURRENT_USER, kSettings.c_str());
+        ASSERT_TRUE(::CreateDirectoryA(watched.c_str(), nullptr));
+        Prepare();
+    }
+
+    void TearDown() override {
+        ::RegDeleteTreeA(HKEY_LOCAL_MACHINE, regPath.c_str());
+        ::RegDeleteTreeA(HKEY_CURRENT_USER, kSettings.c_str());
+    }
+
+    std::string InstallerWork() const {
+        return "--dir " + Quoted(watched) + " --ini " + Quoted(appIni) + " --system-ini " +
+               Quoted(systemIni) + " --reg " + Quoted("HKLM\\" + regPath);
+    }
+
+    void Installer(const std::string& arguments) {
+        ProgramRun run = testsupport::RunProgram(Quoted(installer) + " " + arguments);
+        ASSERT_EQ(run.exitCode, 0u) << run.err;
+    }
+
+    // Puts the files, INI files and registry back as they were before an install.
+    void Prepare() {
+        testsupport::RemoveTree(watched);
+        ASSERT_TRUE(::CreateDirectoryA(watched.c_str(), nullptr));
+        Installer("--prepare " + InstallerWork());
+    }
+
+    std::string Options(const std::string& mode) const {
+        return "--mode " + mode + " --watch " + Quoted(watched) + " --ini " + Quoted(appIni) +
+               " --ini " + Quoted(systemIni) + " --description \"Sample 2-phase\"";
+    }
+
+    // The report of `track` for the same install, without its date line; the
+    // installed state is prepared again afterwards.
+    Lines TrackReport(const std::string& mode) {
+        std::string report = dir / ("track-" + mode + ".rpt");
+        ProgramRun run = Cli("track " + Options(mode) + " --report " + Quoted(report) + " -- " +
+                             Quoted(installer) + " " + InstallerWork());
+        EXPECT_EQ(run.exitCode, 0u) << run.err;
+        Prepare();
+        return ReportLines(report);
+    }
+
+    static Lines ReportLines(const std::string& report) {
+        Lines lines = testsupport::SplitCrLfLines(testsupport::ReadFileBytes(report));
+        if (lines.size() > 2) lines.erase(lines.begin() + 2);
+        return lines;
+    }
+
+    static bool WorkFile(const std::string& name) {
+        return testsupport::FileExists(testsupport::BuiltProgram(name));
+    }
+
+    testsupport::TempDir dir;
+    std::string watched = dir / "watched";
+    std::string appIni = dir / "APP.INI";
+    std::string systemIni = dir / "SYSTEM.INI";
+    std::string report = dir / "after.rpt";
+    std::string regPath = "Software\\SentrixTwoPhase-" + std::to_string(::GetCurrentProcessId());
+    std::string installer = testsupport::BuiltProgram("sample_installer.exe");
+};
+
+TEST_F(TwoPhaseRun, BeforeInstallAfterWritesTracksReportInBothModes) {
+    for (const std::string mode : {"disk", "time"}) {
+        SCOPED_TRACE(mode);
+        Lines expected = TrackReport(mode);
+
+        ProgramRun before = Cli("before " + Options(mode) + " --report " + Quoted(report));
+        ASSERT_EQ(before.exitCode, 0u) << before.err;
+        EXPECT_EQ(before.out, "");
+        EXPECT_TRUE(WorkFile("REG$$$$$.$$1"));
+        EXPECT_TRUE(WorkFile("APP.$$1"));
+        EXPECT_EQ(WorkFile("Sentrx$$.$$1"), mode == "disk");
+        EXPECT_EQ(Stored("Survival", "SurvivedRestart"), "TwoPhase");
+
+        Installer(InstallerWork());
+        ProgramRun after = Cli("after");
+        ASSERT_EQ(after.exitCode, 0u) << after.err;
+        EXPECT_EQ(after.out, report + "\r\n");
+        EXPECT_NE(after.err.find("Sentrix  restarted in two-phase mode."), std::string::npos)
+            << after.err;
+        EXPECT_TRUE(testsupport::SameLines(ReportLines(report), expected));
+        EXPECT_FALSE(SurvivalExists());
+        EXPECT_FALSE(WorkFile("REG$$$$$.$$1"));
+        EXPECT_FALSE(WorkFile("REG$$$$$.$$2"));
+        EXPECT_FALSE(WorkFile("APP.$$1"));
+        Prepare();
+    }
+}
+
+TEST_F(TwoPhaseRun, BeforeStoresWhatTheWindowsPauseAndCloseStore) {
+    ProgramRun before = Cli("before " + Options("time") + " --report " + Quoted(report));
+    ASSERT_EQ(before.exitCode, 0u) << before.err;
+
+    EXPECT_EQ(Stored("Survival", "SurvivedRestart"), "TwoPhase");
+    EXPECT_EQ(Stored("Survival", "Description"), "Sample 2-phase");
+    EXPECT_EQ(Stored("Survival", "ReportName"), report);
+    EXPECT_FALSE(Stored("Survival", "ExeType").has_value());
+    std::optional<std::string> start = Stored("Survival", "StartTime");
+    ASSERT_TRUE(start.has_value());
+    EXPECT_EQ(start->size(), 8u);
+    EXPECT_EQ(Stored("Settings", "TrackMode"), "0");
+    EXPECT_EQ(Stored("Settings", "First Time"), "0");
+    EXPECT_EQ(Stored("Ini Files to Watch", appIni), "T");
+    EXPECT_EQ(Stored("Ini Files to Watch", systemIni), "T");
+    EXPECT_EQ(Stored("Keys To Ignore", "HKEY_LOCAL_MACHINE\\ENUM\\ROOT"), "T");
+
+    // The watched folder is a DIR> row of its drive; every other drive is NO.
+    std::vector<tracking::DriveRow> rows = tracking::SystemDriveRows();
+    char drive = static_cast<char>(std::tolower(static_cast<unsigned char>(watched[0])));
+    for (size_t i = 0; i < rows.size(); ++i) {
+        std::string d = "d" + std::to_string(i);
+        bool watchedRow = rows[i].letter == drive;
+        EXPECT_EQ(Stored("WatchDrive", d), watchedRow ? "2" : "0") << d;
+        EXPECT_EQ(Stored("WatchDir", d), watchedRow ? watched : rows[i].Root()) << d;
+    }
+
+    // A second run cannot begin while this one waits for its report.
+    ProgramRun again = Cli("before --no-ini --watch " + Quoted(watched));
+    EXPECT_EQ(again.exitCode, 1u);
+    EXPECT_NE(again.err.find("'sentrix-cli after'"), std::string::npos) << again.err;
+    EXPECT_EQ(Stored("Survival", "ReportName"), report);
+
+    ProgramRun after = Cli("after");
+    EXPECT_EQ(after.exitCode, 0u) << after.err;
+}
+
+TEST_F(TwoPhaseRun, AfterWithNothingStoredSaysSo) {
+    ProgramRun after = Cli("after");
+    EXPECT_EQ(after.exitCode, 1u);
+    EXPECT_EQ(after.out, "");
+    EXPECT_NE(after.err.find("no stored run"), std::string::npos) << after.err;
+}
+
+TEST_F(TwoPhaseRun, UsageErrorsStoreNothing) {
+    const std::string cases[] = {
+        "before --watch " + Quoted(watched) + " --watch " + Quoted(dir.Path()),  // one drive
+        "before --no-ini -- " + Quoted(installer),
+        "before --wait-tree",
+        "before --mode fast",
+        "after --report",
+        "after --bogus",
+    };
+    for (const std::string& arguments : cases) {
+        ProgramRun run = Cli(arguments);
+        EXPECT_EQ(run.exitCode, 2u) << arguments;
+        EXPECT_NE(run.err.find("Usage:"), std::string::npos) << arguments;
+        EXPECT_FALSE(SurvivalExists()) << arguments;
+    }
+    EXPECT_FALSE(WorkFile("REG$$$$$.$$1"));
+}
+
+TEST_F(TwoPhaseRun, AReportThatCannotBeWrittenKeepsTheRunForAnotherName) {
+    Lines expected = TrackReport("disk");
+    std::string bad = dir / "no such folder\\x.rpt";
+    ProgramRun before = Cli("before " + Options("disk") + " --report " + Quoted(bad));
+    ASSERT_EQ(before.exitCode, 0u) << before.err;
+    Installer(InstallerWork());
+
+    ProgramRun failed = Cli("after");
+    EXPECT_EQ(failed.exitCode, 1u);
+    EXPECT_EQ(failed.out, "");
+    EXPECT_NE(failed.err.find("Invalid filename"), std::string::npos) << failed.err;
+    EXPECT_NE(failed.err.find("stays stored"), std::string::npos) << failed.err;
+    EXPECT_EQ(Stored("Survival", "ReportName"), bad);
+    EXPECT_TRUE(WorkFile("REG$$$$$.$$1"));
+
+    ProgramRun after = Cli("after --report " + Quoted(report));
+    ASSERT_EQ(after.exitCode, 0u) << after.err;
+    EXPECT_EQ(after.out, report + "\r\n");
+    EXPECT_TRUE(testsupport::SameLines(ReportLines(report), expected));
+    EXPECT_FALSE(SurvivalExists());
+    EXPECT_FALSE(WorkFile("REG$$$$$.$$1"));
+}
+
+TEST_F(TwoPhaseRun, TrackWhoseReportCannotBeWrittenIsFinishedByAfter) {
+    Lines expected = TrackReport("disk");
+    std::string bad = dir / "no such folder\\x.rpt";
+    ProgramRun track = Cli("track " + Options("disk") + " --report " + Quoted(bad) + " -- " +
+                           Quoted(installer) + " " + InstallerWork());
+    EXPECT_EQ(track.exitCode, 1u);
+    EXPECT_EQ(track.out, "");
+    EXPECT_NE(track.err.find("Invalid filename"), std::string::npos) << track.err;
+    EXPECT_NE(track.err.find("after --report FILE"), std::string::npos) << track.err;
+    EXPECT_EQ(Stored("Survival", "SurvivedRestart"), "TwoPhase");
+    EXPECT_TRUE(Stored("Survival", "ExeType").has_value());
+
+    ProgramRun after = Cli("after --report " + Quoted(report));
+    ASSERT_EQ(after.exitCode, 0u) << after.err;
+    EXPECT_TRUE(testsupport::SameLines(ReportLines(report), expected));
+    EXPECT_FALSE(SurvivalExists());
+}
+
+}  // namespace

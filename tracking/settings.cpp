@@ -1,0 +1,84 @@
+#include "tracking/settings.h"
+
+namespace tracking {
+namespace {
+
+// A list section: emptied, then one value "T" per item, named by the item.
+void WriteListSection(SettingsKey& key, std::string_view section,
+                      const std::vector<std::string>& items) {
+    key.DeleteSection(section);
+    for (const std::string& item : items) key.WriteString(section, item, "T");
+}
+
+}  // namespace
+
+std::string DriveValueName(size_t row) {
+    return "d" + std::to_string(row);
+}
+
+Settings ReadSettings(const SettingsKey& key, size_t driveRowCount) {
+    Settings settings;
+    settings.firstTime = key.ReadBool(kSettingsSection, kFirstTimeValue, true);
+    settings.trackMode = key.ReadInteger(kSettingsSection, kTrackModeValue, 1);
+    settings.iniFiles = key.ValueNames(kIniSectionRead);
+    settings.keysToIgnore = key.ValueNames(kKeysToIgnoreSection);
+    for (size_t page = 0; page < kSkipPageNames.size(); ++page) {
+        settings.pagesToSkip[page] =
+            key.ReadBool(kPagesToSkipSection, kSkipPageNames[page], settings.pagesToSkip[page]);
+    }
+    for (size_t row = 0; row < driveRowCount; ++row) {
+        StoredDrive drive;
+        drive.state = key.ReadInteger(kWatchDriveSection, DriveValueName(row), 0);
+        std::string letterRoot = std::string(1, static_cast<char>('a' + row)) + ":\\";
+        drive.folder = key.ReadString(kWatchDirSection, DriveValueName(row), letterRoot);
+        settings.drives.push_back(drive);
+    }
+    return settings;
+}
+
+void WriteDriveRows(SettingsKey& key, const std::vector<StoredDrive>& drives) {
+    for (size_t row = 0; row < drives.size(); ++row) {
+        key.WriteInteger(kWatchDriveSection, DriveValueName(row), drives[row].state);
+        key.WriteString(kWatchDirSection, DriveValueName(row), drives[row].folder);
+    }
+}
+
+void WriteTrackMode(SettingsKey& key, int32_t trackMode) {
+    key.WriteInteger(kSettingsSection, kTrackModeValue, trackMode);
+}
+
+void WriteNotFirstTime(SettingsKey& key) {
+    key.WriteBool(kSettingsSection, kFirstTimeValue, false);
+}
+
+void WriteIniFiles(SettingsKey& key, const std::vector<std::string>& iniFiles) {
+    WriteListSection(key, kIniSectionWritten, iniFiles);
+}
+
+void WriteKeysToIgnore(SettingsKey& key, const std::vector<std::string>& keys) {
+    WriteListSection(key, kKeysToIgnoreSection, keys);
+}
+
+void WritePagesToSkip(SettingsKey& key, const SkipPages& pages) {
+    key.DeleteSection(kPagesToSkipSection);
+    for (size_t page = 0; page < kSkipPageNames.size(); ++page) {
+        key.WriteBool(kPagesToSkipSection, kSkipPageNames[page], pages[page]);
+    }
+}
+
+void WriteSettings(SettingsKey& key, const Settings& settings) {
+    WriteDriveRows(key, settings.drives);
+    WriteTrackMode(key, settings.trackMode);
+    WriteNotFirstTime(key);
+    WriteIniFiles(key, settings.iniFiles);
+    WriteKeysToIgnore(key, settings.keysToIgnore);
+    WritePagesToSkip(key, settings.pagesToSkip);
+}
+
+std::vector<StoredDrive> StoredDrives(const std::vector<DriveRow>& rows) {
+    std::vector<StoredDrive> drives;
+    for (const DriveRow& row : rows) drives.push_back({row.state, row.folder});
+    return drives;
+}
+
+}  // namespace tracking
