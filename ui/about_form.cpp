@@ -56,6 +56,9 @@ TAboutForm::TAboutForm(HWND owner)
     CreateFormWindow(owner);
     for (const auto& desc : kControls) Add(desc);
     SinkBackgrounds();
+    // A long processor name ends in an ellipsis rather than being cut mid-word.
+    HWND cpu = Item(kIdLabelCpu);
+    SetWindowLongPtrA(cpu, GWL_STYLE, GetWindowLongPtrA(cpu, GWL_STYLE) | SS_ENDELLIPSIS);
     Get(kIdAboutOk).onClick = [this] { SetModalResult(IDOK); };
     FormCreate();
 }

@@ -36,6 +36,7 @@ TForm1::TForm1(MainFormOptions options)
             .title = kMainWindowTitle,
             .clientWidth = 440,
             .clientHeight = 295,
+            .centred = true,
             .mainForm = true}),
       options_(std::move(options)) {
     if (options_.programPath.empty()) options_.programPath = ModulePath();

@@ -145,7 +145,7 @@ void TForm1::BuildControls() {
             {Kind::CheckBox, kIdCbSkipRegistryKeys, L, kSkipTop, 200, 17,
              "Skip this page in the future", 62},
         });
-    constexpr int kCaptionW = 108, kValueL = L + 112, kValueW = W - 112, kRow = 22, kTop = 64;
+    constexpr int kCaptionW = 120, kValueL = L + 124, kValueW = W - 124, kRow = 22, kTop = 64;
     AddPage(
         kFinalPage,
         {
