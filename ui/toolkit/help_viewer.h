@@ -13,6 +13,12 @@ constexpr unsigned kHelpContext = 1;       // show the topic `data` in the viewe
 constexpr unsigned kHelpQuit = 2;          // close the viewer (and any pop-up)
 constexpr unsigned kHelpContextPopup = 8;  // show the topic `data` as a pop-up near the cursor
 
+// Window classes of the viewer and the pop-up, for finding them from outside.
+constexpr char kHelpViewerClass[] = "SentrixHelpViewer";
+constexpr wchar_t kHelpViewerClassW[] = L"SentrixHelpViewer";
+constexpr char kHelpPopupClass[] = "SentrixHelpPopup";
+constexpr wchar_t kHelpPopupClassW[] = L"SentrixHelpPopup";
+
 // Runs one help command against `helpFile`. Returns true when it was done.
 // When the file is missing or unreadable, the topic is unknown or the command
 // is not one of the above, it shows a message box saying so (through
@@ -21,7 +27,8 @@ constexpr unsigned kHelpContextPopup = 8;  // show the topic `data` as a pop-up 
 bool ShowHelp(HWND owner, const std::string& helpFile, unsigned command, unsigned long data);
 
 // The help file of the running program: its own path with the extension
-// replaced by ".hlp" (sentrix.exe -> sentrix.hlp beside it).
+// replaced by ".HLP" (sentrix.exe -> sentrix.HLP beside it; the file
+// system ignores the case of the name).
 std::string DefaultHelpFile();
 
 }  // namespace toolkit
