@@ -30,6 +30,9 @@ int main(int argc, char** argv) {
     ::SetCursorPos(place.left + 200, place.top + 120);
     unsigned command = popup ? toolkit::kHelpContextPopup : toolkit::kHelpContext;
     if (!toolkit::ShowHelp(main, argv[1], command, context)) return 1;
+    // Tells a script taking pictures that the help is on the screen.
+    std::printf("shown\n");
+    std::fflush(stdout);
 
     MSG message;
     while (::IsWindow(main) && ::GetMessageW(&message, nullptr, 0, 0) > 0) {
