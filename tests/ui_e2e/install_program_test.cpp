@@ -1,0 +1,88 @@
+// The install program page through the real window: the type name beside the
+// edit while a name is typed, Next enabled only for acceptable names, the
+// parameters without a program, and the command-line argument.
+
+#include "tests/support/console_run.h"
+#include "tests/support/temp_dir.h"
+#include "tests/ui_e2e/checks.h"
+#include "tests/ui_e2e/sentrix_window.h"
+#include "ui/control_ids.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace e2e {
+namespace {
+
+using uidriver::ReplaceText;
+
+TEST(InstallProgramPage, TypeNameBesideTheEditAndNextFollowTheTypedName) {
+    testsupport::TempDir dir;
+    std::ofstream(dir / "notes.txt") << "not a program\n";
+    ASSERT_TRUE(::CreateDirectoryA((dir / "folder.exe").c_str(), nullptr));
+    const struct {
+        std::string name;
+        const char* typeName;
+        bool nextEnabled;
+    } cases[] = {
+        {"SETUP.EX", "", false},  // incomplete: two characters after the dot
+        {"setup", "", false},     // incomplete: no dot
+        {dir / "missing.exe", "File does not exist", false},
+        {dir / "folder.exe", "File does not exist", false},  // a folder is not a file
+        {dir / "notes.txt", "Not an executable file", false},
+        {testsupport::BuiltProgram("sentrix-cli.exe"), "32-bit Windows Executable", true},
+        {"", "(two phase operation)", true},
+    };
+    SentrixWindow window;
+    window.WalkTo(1);
+    EXPECT_TRUE(HasText(window[ui::kIdInstNameLabel], "(two phase operation)"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE("install name \"" + c.name + "\"");
+        ReplaceText(window[ui::kIdEditInstallName], c.name);
+        EXPECT_TRUE(HasText(window[ui::kIdInstNameLabel], c.typeName));
+        EXPECT_TRUE(ShowsButtonRow(
+            window, {.prevEnabled = true, .front = Front::kNext, .frontEnabled = c.nextEnabled}));
+    }
+}
+
+TEST(InstallProgramPage, ParametersAloneLeaveTheTypeAsItWas) {
+    SentrixWindow window;
+    window.WalkTo(1);
+    ReplaceText(window[ui::kIdEditInstallName], "SETUP.EX");
+    ReplaceText(window[ui::kIdEditCmdLine], "/s /v");
+    EXPECT_TRUE(HasText(window[ui::kIdInstNameLabel], ""));
+    EXPECT_TRUE(IsSeenDisabled(window[ui::kIdBtnNext]));
+}
+
+TEST(InstallProgramPage, ParametersWithoutAProgramKeepNextDisabledUntilPrev) {
+    SentrixWindow window;
+    window.WalkTo(1);
+    uidriver::Type(window[ui::kIdEditCmdLine], "/quiet");
+    EXPECT_TRUE(IsUsable(window[ui::kIdBtnNext])) << "a blank name is two-phase operation";
+    window.Next();
+    ASSERT_EQ(window.CurrentPage(), 2);
+    EXPECT_TRUE(IsSeenDisabled(window[ui::kIdBtnNext]));
+    window.Prev();
+    ASSERT_EQ(window.CurrentPage(), 1);
+    EXPECT_TRUE(IsUsable(window[ui::kIdBtnNext]));
+}
+
+TEST(InstallProgramPage, CommandLineArgumentBecomesTheInstallProgram) {
+    const std::string installer = testsupport::BuiltProgram("sentrix-cli.exe");
+    const std::string program = SentrixWindow::ProgramPath();
+    // The program path quoted, as a shell writes it, and bare, split at its
+    // first blank as the system's own command-line rules do.
+    for (const std::string& commandLine :
+         {"\"" + program + "\" " + installer, program + " " + installer}) {
+        SCOPED_TRACE(commandLine);
+        SentrixWindow window = SentrixWindow::WithCommandLine(commandLine);
+        EXPECT_TRUE(HasText(window[ui::kIdEditInstallName], installer));
+        EXPECT_TRUE(HasText(window[ui::kIdInstNameLabel], "32-bit Windows Executable"));
+        window.WalkTo(1);
+        EXPECT_TRUE(IsUsable(window[ui::kIdBtnNext]));
+    }
+}
+
+}  // namespace
+}  // namespace e2e
