@@ -12,7 +12,7 @@ namespace uidriver {
 using Timeout = std::chrono::milliseconds;
 
 // Long enough for Wine to start a program in a fresh prefix on a busy machine.
-inline constexpr Timeout kDefaultTimeout{60000};
+inline constexpr Timeout kDefaultTimeout{30000};
 
 // Polls condition until it holds (true) or timeout passes (false).
 bool WaitUntil(const std::function<bool()>& condition, Timeout timeout = kDefaultTimeout);
