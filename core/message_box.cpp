@@ -13,7 +13,13 @@ MessageBoxHook gHook;
 
 }  // namespace
 
-void SetMessageBoxHook(MessageBoxHook hook) { gHook = std::move(hook); }
+void SetMessageBoxHook(MessageBoxHook hook) {
+    gHook = std::move(hook);
+}
+
+bool HasMessageBoxHook() {
+    return static_cast<bool>(gHook);
+}
 
 int ShowMessageBox(const std::string& text, const std::string& caption, unsigned flags) {
     if (gHook) return gHook(text, caption, flags);

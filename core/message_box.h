@@ -14,6 +14,9 @@ using MessageBoxHook =
 // Installs a hook; an empty one restores the default (a real message box).
 void SetMessageBoxHook(MessageBoxHook hook);
 
+// Whether a hook is installed (a window that shows a box of its own asks first).
+bool HasMessageBoxHook();
+
 int ShowMessageBox(const std::string& text, const std::string& caption, unsigned flags);
 
 // A hook that writes "caption: text" to standard error and answers IDOK.

@@ -1,0 +1,110 @@
+// The help hook's routing: which requests become pop-ups, which open the full
+// topic, and what each help button and request on the window asks for.
+
+#include "ui/help_routing.h"
+#include "tests/ui/form_fixture.h"
+#include "ui/toolkit/application.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace ui;
+using uitest::FormFixture;
+using uitest::HelpCall;
+
+TEST(HelpRouting, PopupRangesOfTheHook) {
+    const std::pair<unsigned long, bool> cases[] = {
+        {1, false},  {4, false},  {12, false}, {13, true}, {14, false}, {15, true},
+        {16, true},  {17, false}, {32, false}, {33, true}, {44, true},  {52, true},
+        {53, false}, {55, false}, {56, true},  {68, true}, {69, false}, {70, true},
+        {74, true},  {75, false}, {76, true},  {79, true}, {80, false},
+    };
+    for (auto [context, popup] : cases) EXPECT_EQ(IsPopupContext(context), popup) << context;
+}
+
+TEST(HelpRouting, HookLetsPopupsThroughAndOpensPageTopicsInFull) {
+    FormFixture f;
+    struct Case {
+        unsigned command;
+        unsigned long context;
+        HelpCall reaches;
+    };
+    const Case cases[] = {
+        {8, 44, {8, 44}},  // the description edit: a pop-up
+        {8, 5, {1, 5}},    // a page: its full topic
+        {8, 80, {1, 80}},  // the picker's panel
+        {1, 5, {1, 5}},    // a full topic stays one
+        {2, 0, {2, 0}},    // quit goes through
+    };
+    for (const Case& c : cases) {
+        f.help.clear();
+        toolkit::App().HelpCommand(f.form().Handle(), c.command, c.context);
+        EXPECT_EQ(f.help, (std::vector<HelpCall>{c.reaches})) << c.command << " " << c.context;
+    }
+}
+
+TEST(HelpRouting, HelpButtonOpensTheCurrentPagesTopic) {
+    FormFixture f;
+    const int pageHelp[] = {4, 1, 2, 3, 53, 5, 54, 55, 6};
+    for (int page = kIntroPage; page <= kFinalPage; ++page) {
+        f.WalkTo(page);
+        f.help.clear();
+        f.Click(kIdBtnHelp);
+        EXPECT_EQ(f.help, (std::vector<HelpCall>{{1, static_cast<unsigned long>(pageHelp[page])}}))
+            << "page " << page;
+    }
+}
+
+TEST(HelpRouting, HelpTooButtonOpensTheTopicOfTheRunState) {
+    FormFixture f;
+    const std::pair<int, unsigned long> cases[] = {{1, 8},  {2, 9}, {3, 18}, {4, 10}, {5, 11},
+                                                   {6, 69}, {0, 0}, {7, 0},  {8, 0}};
+    for (auto [state, context] : cases) {
+        f.help.clear();
+        f.form().RunState = static_cast<std::uint8_t>(state);
+        f.form().BtnHelpTooClick();
+        std::vector<HelpCall> expected;
+        if (context) expected.push_back({1, context});
+        EXPECT_EQ(f.help, expected) << "state " << state;
+    }
+}
+
+// A help request on a control, as the title bar's "?" button or F1 sends it.
+void AskHelpOn(HWND form, HWND control) {
+    HELPINFO info{sizeof(info), HELPINFO_WINDOW, GetDlgCtrlID(control), control, 0, {0, 0}};
+    SendMessageA(form, WM_HELP, 0, reinterpret_cast<LPARAM>(&info));
+}
+
+TEST(HelpRouting, RequestOnAControlAsksForItsContextOrItsPages) {
+    FormFixture f;
+    TForm1& w = f.form();
+    f.WalkTo(kInstallName);
+    AskHelpOn(w.Handle(), w.Item(kIdEditDescript));
+    AskHelpOn(w.Handle(), w.Item(kIdInstallNameLabel));  // no context: the page's
+    AskHelpOn(w.Handle(), w.Item(kIdImage1));            // the frame: the current page's
+    EXPECT_EQ(f.help, (std::vector<HelpCall>{{8, 44}, {1, 2}, {1, 2}}));
+}
+
+TEST(HelpRouting, ClosingAsksTheHelpSystemToQuit) {
+    FormFixture f;
+    f.form().Close();
+    EXPECT_EQ(f.help, (std::vector<HelpCall>{{2, 0}}));
+    f.Pump();  // takes the quit notice the close posted
+}
+
+TEST(CommandLine, InstallProgramFollowsTheProgramPath) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"\"C:\\Program Files\\sentrix.exe\" D:\\setup.exe", "D:\\setup.exe"},
+        {"\"C:\\sentrix.exe\"  D:\\setup.exe", " D:\\setup.exe"},  // one blank only
+        {"\"C:\\sentrix.exe\"", ""},
+        {"\"C:\\sentrix.exe\"   ", ""},
+        {"C:\\sentrix.exe D:\\setup.exe /q", "D:\\setup.exe /q"},
+        {"sentrix D:\\setup.exe", "D:\\setup.exe"},
+        {"sentrix", ""},
+        {"\"C:\\sentrix.exe\" \"D:\\My Setup\\setup.exe\"", "\"D:\\My Setup\\setup.exe\""},
+    };
+    for (auto [line, expected] : cases) EXPECT_EQ(InstallProgramArgument(line), expected) << line;
+}
+
+}  // namespace

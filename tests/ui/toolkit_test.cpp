@@ -1,0 +1,97 @@
+// The toolkit's pieces that the forms rely on: the exact client size, the
+// thread class's notice on the window's thread, the page stacks, the default
+// error report.
+
+#include "tests/support/message_capture.h"
+#include "tests/ui/form_fixture.h"
+#include "ui/toolkit/application.h"
+#include "ui/toolkit/thread.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace {
+
+using namespace ui;
+using uitest::FormFixture;
+
+TEST(Toolkit, MainWindowHasItsTitleSizeAndContextHelpButton) {
+    FormFixture f;
+    HWND hwnd = f.form().Handle();
+    RECT client;
+    GetClientRect(hwnd, &client);
+    EXPECT_EQ(client.right, 440);
+    EXPECT_EQ(client.bottom, 295);
+    char title[64], cls[64];
+    GetWindowTextA(hwnd, title, sizeof(title));
+    GetClassNameA(hwnd, cls, sizeof(cls));
+    EXPECT_STREQ(title, kMainWindowTitle);
+    EXPECT_STREQ(cls, kMainWindowClass);
+    EXPECT_EQ(FindWindowA(kMainWindowClass, kMainWindowTitle), hwnd);
+    EXPECT_TRUE(GetWindowLongA(hwnd, GWL_EXSTYLE) & WS_EX_CONTEXTHELP);
+    EXPECT_EQ(GetDlgItem(hwnd, kIdBtnNext), f.form().Item(kIdBtnNext));
+}
+
+class NoticeThread : public toolkit::Thread {
+public:
+    DWORD executeThread = 0, noticeThread = 0, terminateThread = 0;
+    bool waitedForNotice = false;
+
+protected:
+    void Execute() override {
+        executeThread = GetCurrentThreadId();
+        toolkit::Synchronize([this] { noticeThread = GetCurrentThreadId(); });
+        waitedForNotice = noticeThread != 0;  // Synchronize returned after the notice ran
+    }
+    void OnTerminate() override { terminateThread = GetCurrentThreadId(); }
+};
+
+TEST(Toolkit, ThreadNoticeRunsOnTheWindowsThreadWhileTheWorkerWaits) {
+    toolkit::App().Initialize();
+    NoticeThread thread;
+    thread.Start(false);
+    // The window's thread runs the notices inside its message loop.
+    while (thread.terminateThread == 0) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+    }
+    thread.WaitFor();
+    EXPECT_NE(thread.executeThread, GetCurrentThreadId());
+    EXPECT_EQ(thread.noticeThread, GetCurrentThreadId());
+    EXPECT_EQ(thread.terminateThread, GetCurrentThreadId());
+    EXPECT_TRUE(thread.waitedForNotice);
+}
+
+TEST(Toolkit, FailureInAHandlerGoesToTheDefaultErrorReport) {
+    FormFixture f;
+    testsupport::MessageCapture boxes;
+    f.form().Get(kIdBtnAbout).onClick = [] { throw std::runtime_error("Disk full"); };
+    f.Click(kIdBtnAbout);
+    ASSERT_EQ(boxes.messages.size(), 1u);
+    EXPECT_EQ(boxes.messages[0].text, "Disk full");
+    EXPECT_TRUE(boxes.messages[0].flags & MB_ICONERROR);
+}
+
+TEST(Toolkit, PagesShowOnlyTheirOwnControls) {
+    FormFixture f;
+    TForm1& w = f.form();
+    f.WalkTo(kDriveChoices);
+    EXPECT_TRUE(w.Visible(kIdScrollBox1));
+    EXPECT_TRUE(IsWindowVisible(GetDlgItem(w.Item(kIdScrollBox1), kIdDriveButton0)));
+    for (int id : {kIdCbShowAllPages, kIdEditInstallName, kIdEditDescript, kIdBtnSelect,
+                   kIdRBtnFileTime, kIdLbIniFiles, kIdLbRegistryKeys, kIdFpDescriptLabel,
+                   kIdRichEdit1, kIdTwoPhaseLabel1, kIdStatusLabel1, kIdBtnDone})
+        EXPECT_FALSE(w.Visible(id)) << id;
+    // The Installing page hides the whole wizard page, nested pages too.
+    w.NotebookMain().SetActivePage(kInstalling);
+    EXPECT_TRUE(w.Visible(kIdBtnDone));
+    EXPECT_FALSE(w.Visible(kIdScrollBox1));
+    EXPECT_FALSE(w.Visible(kIdBtnNext));
+    w.NotebookMain().SetActivePage(kGetInfo);
+    EXPECT_TRUE(w.Visible(kIdScrollBox1));
+    EXPECT_FALSE(w.Visible(kIdBtnDone));
+}
+
+}  // namespace

@@ -1,0 +1,22 @@
+// sentrix.exe: the wizard window.
+
+#include "ui/main_form.h"
+
+#include "ui/toolkit/application.h"
+
+#include "core/abort.h"
+
+#include <windows.h>
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+    auto& app = toolkit::App();
+    app.Initialize();
+    // The abort check lets the window's pending messages run.
+    core::SetMessagePump([&app] { return app.ProcessMessages(); });
+    ui::MainFormOptions options;
+    options.commandLine = GetCommandLineA();
+    ui::TForm1 form(std::move(options));
+    if (app.Terminated()) return 0;
+    form.Show();
+    return app.Run();
+}

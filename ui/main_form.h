@@ -1,0 +1,123 @@
+#pragma once
+// TForm1, the main window: the wizard's pages, the drive rows, the install
+// program page and the help routing; the run's state lives here too.
+
+#include "ui/control_ids.h"
+#include "ui/dir_list_pop.h"
+#include "ui/drive_rows.h"
+
+#include "ui/toolkit/application.h"
+#include "ui/toolkit/form.h"
+#include "ui/toolkit/page_stack.h"
+
+#include "core/lists.h"
+#include "tracking/exe_type.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace ui {
+
+// Pages of NotebookSub.
+enum SubPage : int {
+    kIntroPage,
+    kInstallProg,
+    kInstallName,
+    kOutputReport,
+    kTrackingStyle,
+    kDriveChoices,
+    kIniFiles,
+    kRegistryKeys,
+    kFinalPage,
+    kReportPage,
+    kTwoPhase,
+    kSubPageCount
+};
+// Pages of NotebookMain.
+enum MainPage : int { kGetInfo, kInstalling };
+
+struct MainFormOptions {
+    // The program's whole command line; what follows the program path becomes
+    // the install program.
+    std::string commandLine;
+    DriveListing drives = DriveListing::System();
+    // The help system that every help request reaches after the help hook.
+    toolkit::HelpSystem helpSystem;
+    // The program file; its name with .HLP names the help file.
+    std::string programPath;
+};
+
+class TForm1 : public toolkit::Form {
+public:
+    // Creates the window (hidden) and runs FormCreate, then creates the folder picker.
+    explicit TForm1(MainFormOptions options);
+    ~TForm1() override;
+
+    // Event handlers.
+    void BtnNextClick();
+    void BtnPrevClick();
+    void NotebookSubPageChanged();
+    void RBtnFileTimeClick(int clickedId);
+    void BtnHelpClick();
+    void BtnHelpTooClick();
+    void BtnAboutClick();
+    void BtnCancelClick();
+    void BtnFinishClick();  // the run: not wired yet, does nothing
+    void EditInstallNameChange();
+    void BtnBrowseClick();
+    void DriveBtnClick(int row);
+    // The application's help handler: true lets the help system go on.
+    bool HelpHook(unsigned command, unsigned long data);
+
+    // The watched roots of the drive rows, in row order.
+    core::WatchList BuildWatchList();
+
+    // Pages.
+    toolkit::PageStack& NotebookMain() { return *notebookMain_; }
+    toolkit::PageStack& NotebookSub() { return *notebookSub_; }
+    TDirListPop& DirListPop() { return *dirListPop_; }
+
+    // Drive rows: the controls of row i have the identifiers kIdDriveButton0 + i,
+    // kIdDriveStateLabel0 + i and kIdDriveDirLabel0 + i.
+    int DriveRowCount() const { return static_cast<int>(drives_.size()); }
+    int DriveState(int row) { return Get(kIdDriveStateLabel0 + row).tag; }
+    // Gives row i a state's caption, colour and button help context (the tag too).
+    void SetDriveState(int row, int state);
+    // Shows `text` in row i's folder label, sized to it.
+    void SetDriveDir(int row, const std::string& text);
+
+    // The state of a run (read by the next steps of the program).
+    std::uint8_t RunState = 0;
+    tracking::ExeType ExeType = 0;
+    std::uint8_t TrackMode = 1;
+    std::string ProgramDir;  // with a trailing backslash
+    std::string WindowsDir;  // with a trailing backslash
+    std::string HelpFile;
+    // The skip box of each page of NotebookSub, or 0 where a page has none.
+    std::array<int, kSubPageCount> SkipBoxes{};
+
+protected:
+    void OnClose() override;
+    void PaintImage(int id, HDC dc, const RECT& rect) override;
+
+private:
+    void FormCreate();
+    void BuildControls();
+    void AddPage(int page, std::initializer_list<toolkit::ControlDesc> controls);
+    void WireHandlers();
+    void BuildDriveRows();
+    void CopyPageToSummary(int page);
+    int NextTarget(int from, int step);
+    void EnableNextForDrives();
+    void ShowPickerFor(int row);
+
+    MainFormOptions options_;
+    std::unique_ptr<toolkit::PageStack> notebookMain_;
+    std::unique_ptr<toolkit::PageStack> notebookSub_;
+    std::unique_ptr<TDirListPop> dirListPop_;
+    std::vector<ListedDrive> drives_;
+};
+
+}  // namespace ui

@@ -1,0 +1,79 @@
+#include "ui/toolkit/application.h"
+
+#include "ui/toolkit/form.h"
+#include "ui/toolkit/thread.h"
+
+#include <commctrl.h>
+
+namespace toolkit {
+
+Application& Application::Instance() {
+    static Application app;
+    return app;
+}
+
+void Application::Initialize() {
+    INITCOMMONCONTROLSEX init{sizeof(init), ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
+    InitCommonControlsEx(&init);
+    // The report preview's window class lives in this library; it stays loaded
+    // for the life of the program.
+    LoadLibraryA("Msftedit.dll");
+    InitializeSynchronize();
+}
+
+HINSTANCE Application::Handle() const {
+    return GetModuleHandleA(nullptr);
+}
+
+bool Application::DialogMessage(MSG& msg) {
+    HWND root = msg.hwnd ? GetAncestor(msg.hwnd, GA_ROOT) : nullptr;
+    return root && Form::FromHandle(root) && IsDialogMessageA(root, &msg);
+}
+
+int Application::Run() {
+    MSG msg;
+    while (!terminated_) {
+        BOOL got = GetMessageA(&msg, nullptr, 0, 0);
+        if (got == 0 || got == -1) {
+            terminated_ = true;
+            if (got == 0) exitCode_ = static_cast<int>(msg.wParam);
+            break;
+        }
+        if (DialogMessage(msg)) continue;
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+    return exitCode_;
+}
+
+bool Application::ProcessMessages() {
+    MSG msg;
+    while (!terminated_ && PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_QUIT) {
+            terminated_ = true;
+            exitCode_ = static_cast<int>(msg.wParam);
+            break;
+        }
+        if (DialogMessage(msg)) continue;
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+    return terminated_;
+}
+
+void Application::Terminate(int exitCode) {
+    if (terminated_) return;
+    exitCode_ = exitCode;
+    PostQuitMessage(exitCode);
+}
+
+bool Application::HelpCommand(HWND owner, unsigned command, unsigned long data) {
+    if (helpHook_ && !helpHook_(owner, command, data)) return false;
+    return RunHelpSystem(owner, command, data);
+}
+
+bool Application::RunHelpSystem(HWND owner, unsigned command, unsigned long data) {
+    return helpSystem_ ? helpSystem_(owner, command, data) : false;
+}
+
+}  // namespace toolkit
