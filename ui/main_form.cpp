@@ -2,6 +2,7 @@
 
 #include "ui/about_form.h"
 #include "ui/help_routing.h"
+#include "ui/toolkit/help_viewer.h"
 
 #include "tracking/platform.h"
 
@@ -54,6 +55,13 @@ void TForm1::FormCreate() {
     // (2) The help hook becomes the application's help handler.
     toolkit::App().SetHelpHook(
         [this](HWND, unsigned command, unsigned long data) { return HelpHook(command, data); });
+    // Without a help system of its own (tests bring one), the window opens the
+    // help file beside the program.
+    if (!options_.helpSystem) {
+        options_.helpSystem = [this](HWND owner, unsigned command, unsigned long data) {
+            return toolkit::ShowHelp(owner, HelpFile, command, data);
+        };
+    }
     toolkit::App().SetHelpSystem(options_.helpSystem);
     // (3) The initial state.
     HelpFile = HelpFileOf(options_.programPath);

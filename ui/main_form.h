@@ -43,7 +43,8 @@ struct MainFormOptions {
     // the install program.
     std::string commandLine;
     DriveListing drives = DriveListing::System();
-    // The help system that every help request reaches after the help hook.
+    // The help system that every help request reaches after the help hook;
+    // empty: the help viewer over the help file beside the program.
     toolkit::HelpSystem helpSystem;
     // The program file; its name with .HLP names the help file.
     std::string programPath;

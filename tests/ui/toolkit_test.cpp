@@ -6,6 +6,7 @@
 #include "tests/ui/form_fixture.h"
 #include "ui/toolkit/application.h"
 #include "ui/toolkit/thread.h"
+#include "ui/toolkit/warning_box.h"
 
 #include <gtest/gtest.h>
 
@@ -92,6 +93,19 @@ TEST(Toolkit, PagesShowOnlyTheirOwnControls) {
     w.NotebookMain().SetActivePage(kGetInfo);
     EXPECT_TRUE(w.Visible(kIdScrollBox1));
     EXPECT_FALSE(w.Visible(kIdBtnDone));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Toolkit, WarningBoxHasOkAndHelpAndItsText) {
+    testsupport::MessageCapture boxes;
+    toolkit::ShowWarning(nullptr, "Available drives have changed.", 5);
+    ASSERT_EQ(boxes.messages.size(), 1u);
+    EXPECT_EQ(boxes.messages[0].text, "Available drives have changed.");
+    EXPECT_EQ(boxes.messages[0].flags & (MB_TYPEMASK | MB_HELP | MB_ICONMASK),
+              static_cast<unsigned>(MB_OK | MB_HELP | MB_ICONWARNING));
 }
 
 }  // namespace

@@ -15,8 +15,8 @@ void DrawGlyph(HDC dc, HBITMAP glyph, int x, int y, bool enabled) {
         TransparentBlt(dc, x, y, bm.bmWidth, bm.bmHeight, mem, 0, 0, bm.bmWidth, bm.bmHeight,
                        RGB(255, 0, 255));
     } else {
-        RECT r{x, y, x + bm.bmWidth, y + bm.bmHeight};
-        FrameRect(dc, &r, GetSysColorBrush(COLOR_GRAYTEXT));
+        DrawStateA(dc, nullptr, nullptr, reinterpret_cast<LPARAM>(glyph), 0, x, y, bm.bmWidth,
+                   bm.bmHeight, DST_BITMAP | DSS_DISABLED);
     }
     SelectObject(mem, old);
     DeleteDC(mem);
