@@ -4,19 +4,15 @@
 
 #include "ui/toolkit/application.h"
 
-#include "core/abort.h"
-
 #include <windows.h>
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     auto& app = toolkit::App();
     app.Initialize();
-    // The abort check lets the window's pending messages run.
-    core::SetMessagePump([&app] { return app.ProcessMessages(); });
     ui::MainFormOptions options;
     options.commandLine = GetCommandLineA();
     ui::TForm1 form(std::move(options));
-    if (app.Terminated()) return 0;
+    if (form.CleanRegistryFlag || app.Terminated()) return 0;
     form.Show();
     return app.Run();
 }

@@ -4,6 +4,7 @@
 #include "ui/help_routing.h"
 #include "ui/toolkit/help_viewer.h"
 
+#include "core/abort.h"
 #include "tracking/platform.h"
 
 namespace ui {
@@ -39,7 +40,8 @@ TForm1::TForm1(MainFormOptions options)
             .clientHeight = 295,
             .centred = true,
             .mainForm = true}),
-      options_(std::move(options)) {
+      options_(std::move(options)),
+      alive_(std::make_shared<TForm1*>(this)) {
     if (options_.programPath.empty()) options_.programPath = ModulePath();
     CreateFormWindow(nullptr);
     BuildControls();
@@ -48,10 +50,15 @@ TForm1::TForm1(MainFormOptions options)
     dirListPop_ = std::make_unique<TDirListPop>(Handle());
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1() {
+    *alive_ = nullptr;
+}
 
 void TForm1::FormCreate() {
-    // (1) The CleanRegistry switch comes with the settings store.
+    // (1) The CleanRegistry switch: the program ends at once.
+    if (CleanRegistrySwitch()) return;
+    // The abort check of a run lets the window's pending messages run.
+    core::SetMessagePump([] { return toolkit::App().ProcessMessages(); });
     // (2) The help hook becomes the application's help handler.
     toolkit::App().SetHelpHook(
         [this](HWND, unsigned command, unsigned long data) { return HelpHook(command, data); });
@@ -89,13 +96,9 @@ void TForm1::FormCreate() {
     SetEnabled(kIdBtnNext, true);
     // (4) The drive rows.
     BuildDriveRows();
-    // (5) The settings load with its resume test, and (6) the default report
-    // name, come with the settings store.
-}
-
-void TForm1::OnClose() {
-    // Saving the settings and removing the work files come with the run.
-    toolkit::App().HelpCommand(Handle(), toolkit::kHelpCommandQuit, 0);
+    // (5) The settings with the resume test, and (6) the default report name.
+    LoadSettings();
+    ChooseDefaultReportName();
 }
 
 bool TForm1::HelpHook(unsigned command, unsigned long data) {
@@ -139,14 +142,6 @@ void TForm1::BtnHelpTooClick() {
 void TForm1::BtnAboutClick() {
     TAboutForm about(Handle());
     about.ShowModal();
-}
-
-void TForm1::BtnCancelClick() {
-    Close();
-}
-
-void TForm1::BtnFinishClick() {
-    // The tracking run starts here once the window runs it.
 }
 
 void TForm1::RBtnFileTimeClick(int clickedId) {

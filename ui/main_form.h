@@ -11,7 +11,12 @@
 #include "ui/toolkit/page_stack.h"
 
 #include "core/lists.h"
+#include "tracking/clean_registry.h"
+#include "tracking/drive_rows.h"
 #include "tracking/exe_type.h"
+#include "tracking/run.h"
+#include "tracking/settings_key.h"
+#include "tracking/work_file_set.h"
 
 #include <array>
 #include <cstdint>
@@ -48,6 +53,10 @@ struct MainFormOptions {
     toolkit::HelpSystem helpSystem;
     // The program file; its name with .HLP names the help file.
     std::string programPath;
+    // The settings key below HKEY_CURRENT_USER, and the maker's key whose
+    // "Sentrx" subkey the CleanRegistry switch deletes (tests use keys of their own).
+    std::string settingsKeyPath = std::string(tracking::kSettingsKeyPath);
+    std::string makerKeyPath = std::string(tracking::kMakerKeyPath);
 };
 
 class TForm1 : public toolkit::Form {
@@ -65,7 +74,12 @@ public:
     void BtnHelpTooClick();
     void BtnAboutClick();
     void BtnCancelClick();
-    void BtnFinishClick();  // the run: not wired yet, does nothing
+    void BtnFinishClick();
+    void BtnDoneClick();
+    void BtnAbortClick();
+    void BtnSelectClick();
+    void btnAddINIClick();
+    void btnDelINIClick();
     void EditInstallNameChange();
     void BtnBrowseClick();
     void DriveBtnClick(int row);
@@ -74,6 +88,32 @@ public:
 
     // The watched roots of the drive rows, in row order.
     core::WatchList BuildWatchList();
+
+    // The status routine of a run: both lines set and painted at once.
+    void ShowStatus(const std::string& caption, const std::string& detail);
+    // The completion notice of the install watch, on the window's thread.
+    void InstallFinished();
+    // Starts the install program and its watch; false (the system's error
+    // code the thread's last error) when it could not be started.
+    bool LaunchInstaller();
+
+    // The settings store: loaded at start, saved at close.
+    bool CleanRegistrySwitch();
+    void LoadSettings();
+    void ChooseDefaultReportName();
+    void SaveSettings();
+    // A report name confirmed in the save dialog: taken, and Next enabled
+    // only on a fixed or a network drive.
+    void ReportNameChosen(const std::string& path);
+    // An INI file confirmed in the open dialog: listed (once more if listed already).
+    void AddIniFile(const std::string& path);
+
+    // The items of a list box, in its order, and its replacement.
+    std::vector<std::string> ListItems(int id);
+    void SetListItems(int id, const std::vector<std::string>& items);
+    // The run's description from the window's controls, and its work files.
+    tracking::RunDescription DescribeRun();
+    tracking::WorkFileSet WorkFiles();
 
     // Pages.
     toolkit::PageStack& NotebookMain() { return *notebookMain_; }
@@ -96,6 +136,9 @@ public:
     std::string ProgramDir;  // with a trailing backslash
     std::string WindowsDir;  // with a trailing backslash
     std::string HelpFile;
+    FILETIME StartTime{};
+    // Set only by the CleanRegistry switch: the close then saves and deletes nothing.
+    bool CleanRegistryFlag = false;
     // The skip box of each page of NotebookSub, or 0 where a page has none.
     std::array<int, kSubPageCount> SkipBoxes{};
 
@@ -113,12 +156,22 @@ private:
     int NextTarget(int from, int step);
     void EnableNextForDrives();
     void ShowPickerFor(int row);
+    std::vector<tracking::DriveRow> CurrentDriveRows();
+    void ApplyDriveRows(const std::vector<tracking::DriveRow>& rows);
+    void SetTopmost(bool topmost);
+    void ShowRunStrip();
+    void ShowReportPage(const std::string& reportName);
+    void SetClientSizeTo(int id, int right, int below);
+    void DeleteWorkFilesUnlessStored();
 
     MainFormOptions options_;
     std::unique_ptr<toolkit::PageStack> notebookMain_;
     std::unique_ptr<toolkit::PageStack> notebookSub_;
     std::unique_ptr<TDirListPop> dirListPop_;
     std::vector<ListedDrive> drives_;
+    // Shared with the install watch: null once the window object is gone, so
+    // a late completion notice finds no window to touch.
+    std::shared_ptr<TForm1*> alive_;
 };
 
 }  // namespace ui

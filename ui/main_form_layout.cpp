@@ -26,21 +26,22 @@ const ControlDesc kFrame[] = {
     {Kind::Image, kIdImage1, 8, 8, 72, 232, "", 0},
     {Kind::Panel, kIdPanel1, 8, 8, 72, 232, "", 0, kBackground},
     {Kind::Bevel, kIdBevelButtons, 8, 250, 424, 2},
-    {Kind::Button, kIdBtnAbout, 8, 262, 75, 25, "&About", 16},
-    {Kind::Button, kIdBtnHelp, 88, 262, 75, 25, "&Help", 35},
-    {Kind::Button, kIdBtnPrev, 196, 262, 75, 25, "< &Prev", 36, kDisabled},
-    {Kind::Button, kIdBtnNext, 276, 262, 75, 25, "Next >", 37, kDefault},
-    {Kind::Button, kIdBtnFinish, 276, 262, 75, 25, "&Finish", 39, kDefault | kDisabled | kHidden},
-    {Kind::Button, kIdBtnCancel, 357, 262, 75, 25, "Cancel", 38, kCancel},
-    {Kind::Button, kIdBtnClose, 357, 262, 75, 25, "&Close", 40, kHidden},
+    {Kind::Button, kIdBtnAbout, 8, 263, 75, 25, "&About", 16},
+    {Kind::Button, kIdBtnHelp, 88, 263, 75, 25, "&Help", 35},
+    {Kind::Button, kIdBtnPrev, 196, 263, 75, 25, "< &Prev", 36, kDisabled},
+    {Kind::Button, kIdBtnNext, 276, 263, 75, 25, "Next >", 37, kDefault},
+    {Kind::Button, kIdBtnFinish, 276, 263, 75, 25, "&Finish", 39, kDefault | kDisabled | kHidden},
+    {Kind::Button, kIdBtnCancel, 358, 263, 75, 25, "Cancel", 38, kCancel},
+    {Kind::Button, kIdBtnClose, 358, 263, 75, 25, "&Close", 40, kHidden},
 };
 
 const ControlDesc kInstallingPage[] = {
-    {Kind::Label, kIdStatusLabel1, 8, 8, 310, 14, "", 0, kNoWrap},
-    {Kind::Label, kIdStatusLabel2, 8, 24, 310, 14, "", 0, kNoWrap},
-    {Kind::Button, kIdBtnDone, 8, 44, 125, 25, "Install Done: &Report", 65, kDisabled},
-    {Kind::Button, kIdBtnAbort, 139, 44, 125, 25, "&Abort: No Install", 66},
-    {Kind::Button, kIdBtnHelpToo, 270, 44, 48, 25, "&?", 68},
+    // The status strip of a run: the client area ends one pixel past BtnHelpToo.
+    {Kind::Label, kIdStatusLabel1, 8, 4, 317, 14, "", 0, kNoWrap},
+    {Kind::Label, kIdStatusLabel2, 8, 18, 317, 28},  // two lines, wrapped
+    {Kind::Button, kIdBtnDone, 8, 48, 129, 25, "Install Done: &Report", 65, kDisabled},
+    {Kind::Button, kIdBtnAbort, 143, 48, 128, 25, "&Abort: No Install", 66},
+    {Kind::Button, kIdBtnHelpToo, 277, 48, 48, 25, "&?", 68},
 };
 
 }  // namespace
@@ -218,6 +219,11 @@ void TForm1::WireHandlers() {
     Get(kIdBtnCancel).onClick = [this] { BtnCancelClick(); };
     Get(kIdBtnClose).onClick = [this] { BtnCancelClick(); };
     Get(kIdBtnBrowse).onClick = [this] { BtnBrowseClick(); };
+    Get(kIdBtnDone).onClick = [this] { BtnDoneClick(); };
+    Get(kIdBtnAbort).onClick = [this] { BtnAbortClick(); };
+    Get(kIdBtnSelect).onClick = [this] { BtnSelectClick(); };
+    Get(kIdBtnAddIni).onClick = [this] { btnAddINIClick(); };
+    Get(kIdBtnDelIni).onClick = [this] { btnDelINIClick(); };
     Get(kIdEditInstallName).onChange = [this] { EditInstallNameChange(); };
     Get(kIdEditCmdLine).onChange = [this] { EditInstallNameChange(); };
     Get(kIdRBtnFileTime).onClick = [this] { RBtnFileTimeClick(kIdRBtnFileTime); };

@@ -18,13 +18,24 @@ ui::DriveListing ListingOf(const DriveTable& table) {
             }};
 }
 
-FormFixture::FormFixture(const DriveTable& drives, const std::string& commandLine) {
+FormFixture::FormFixture(const DriveTable& drives, const std::string& commandLine)
+    : FormFixture(FormSetup{.drives = drives, .commandLine = commandLine}) {}
+
+FormFixture::FormFixture(const FormSetup& setup) {
     toolkit::App().Initialize();
+    const testsupport::SettingsFixture* settings = setup.settings;
+    if (!settings) {
+        ownSettings_ = std::make_unique<testsupport::SettingsFixture>();
+        settings = ownSettings_.get();
+    }
     ui::MainFormOptions options;
-    options.commandLine = commandLine;
-    options.drives = ListingOf(drives);
-    options.programPath = "C:\\Program Files\\Sentrix\\sentrix.exe";
+    options.commandLine = setup.commandLine;
+    options.drives = ListingOf(setup.drives);
+    options.programPath = setup.programPath;
+    options.settingsKeyPath = settings->KeyPath();
+    options.makerKeyPath = settings->ParentPath();
     options.helpSystem = [this](HWND, unsigned command, unsigned long data) {
+        if (onHelp) onHelp({command, data});
         help.push_back({command, data});
         return true;
     };

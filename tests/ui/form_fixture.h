@@ -2,10 +2,12 @@
 // The main window made in-process over a table of drives, with every help
 // request captured.
 
+#include "tests/settings/settings_fixture.h"
 #include "ui/main_form.h"
 
 #include <windows.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -25,10 +27,21 @@ using DriveTable = std::map<char, UINT>;
 
 ui::DriveListing ListingOf(const DriveTable& table);
 
+// What a start of the window is given.
+struct FormSetup {
+    DriveTable drives = {{'c', DRIVE_FIXED}};
+    std::string commandLine = "\"C:\\sentrix.exe\"";
+    std::string programPath = "C:\\Program Files\\Sentrix\\sentrix.exe";
+    // The settings key to start on; null: a key of the fixture's own, so
+    // every start is a first start.
+    const testsupport::SettingsFixture* settings = nullptr;
+};
+
 class FormFixture {
 public:
     explicit FormFixture(const DriveTable& drives = {{'c', DRIVE_FIXED}},
                          const std::string& commandLine = "\"C:\\sentrix.exe\"");
+    explicit FormFixture(const FormSetup& setup);
     ~FormFixture();
 
     ui::TForm1& form() { return *form_; }
@@ -43,8 +56,11 @@ public:
     void Pump();
 
     std::vector<HelpCall> help;
+    // Runs at each help request, before it is recorded.
+    std::function<void(const HelpCall&)> onHelp;
 
 private:
+    std::unique_ptr<testsupport::SettingsFixture> ownSettings_;
     std::unique_ptr<ui::TForm1> form_;
 };
 

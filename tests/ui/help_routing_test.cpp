@@ -46,6 +46,7 @@ TEST(HelpRouting, HookLetsPopupsThroughAndOpensPageTopicsInFull) {
 
 TEST(HelpRouting, HelpButtonOpensTheCurrentPagesTopic) {
     FormFixture f;
+    f.CheckSkipBoxes(false);  // every page, RegistryKeys too
     const int pageHelp[] = {4, 1, 2, 3, 53, 5, 54, 55, 6};
     for (int page = kIntroPage; page <= kFinalPage; ++page) {
         f.WalkTo(page);

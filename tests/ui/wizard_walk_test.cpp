@@ -52,6 +52,7 @@ TEST(WizardWalk, StartsOnTheFirstPageWithTheButtonRowOfAFirstStart) {
 
 TEST(WizardWalk, VisitsEveryPageWhenNoSkipBoxIsChecked) {
     FormFixture f;
+    f.CheckSkipBoxes(false);  // a first start checks RegistryKeys'
     EXPECT_EQ(WalkForward(f), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8}));
     EXPECT_EQ(WalkBack(f), (std::vector<int>{8, 7, 6, 5, 4, 3, 2, 1, 0}));
 }
@@ -70,6 +71,7 @@ TEST(WizardWalk, SkipsCheckedPagesBothWays) {
     };
     for (const Case& c : cases) {
         FormFixture f;
+        f.CheckSkipBoxes(false);
         for (int page : c.checkedPages) f.form().SetChecked(f.form().SkipBoxes[page], true);
         EXPECT_EQ(WalkForward(f), c.forward) << "skipping " << c.checkedPages.size() << " pages";
         EXPECT_EQ(WalkBack(f), c.back) << "skipping " << c.checkedPages.size() << " pages";
@@ -97,6 +99,7 @@ TEST(WizardWalk, SkipBoxesAreThoseOfPagesThreeToSeven) {
 
 TEST(WizardWalk, FinishTakesNextsPlaceOnTheSummaryPageAndGivesItBackOnPrev) {
     FormFixture f;
+    f.CheckSkipBoxes(false);
     TForm1& w = f.form();
     f.WalkTo(kFinalPage);
     EXPECT_TRUE(w.Visible(kIdBtnFinish) && w.Enabled(kIdBtnFinish));

@@ -1,0 +1,238 @@
+// The run in the window, in-process: Finish, the status strip, the
+// completion notice, "Install Done: &Report" and the ReportPage, the failure
+// paths, the help of the status strip by state, and the close's order.
+
+#include "core/abort.h"
+#include "core/file_exists.h"
+#include "tests/support/console_run.h"
+#include "tests/support/file_fixtures.h"
+#include "tests/support/message_capture.h"
+#include "tests/support/temp_dir.h"
+#include "tests/ui/form_fixture.h"
+#include "ui/toolkit/application.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace {
+
+using namespace ui;
+using testsupport::MessageCapture;
+using testsupport::SettingsFixture;
+using uitest::FormFixture;
+using uitest::FormSetup;
+
+std::string Quoted(const std::string& text) {
+    return "\"" + text + "\"";
+}
+
+SIZE ClientSize(HWND window) {
+    RECT r;
+    GetClientRect(window, &r);
+    return {r.right, r.bottom};
+}
+
+// The rich edit keeps a paragraph end as CR alone.
+std::string WithCrLf(const std::string& text) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        out += text[i];
+        if (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n')) out += '\n';
+    }
+    return out;
+}
+
+// A window started in a folder of its own (its work files and report land
+// there) that watches only `watched` and no INI file.
+class WindowRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        core::ResetAbortFlagForTesting();
+        ASSERT_TRUE(CreateDirectoryA(watched.c_str(), nullptr));
+        f = std::make_unique<FormFixture>(
+            FormSetup{.programPath = program / "sentrix.exe", .settings = &settings});
+        TForm1& w = f->form();
+        w.SetDriveState(0, kDriveDir);
+        w.SetDriveDir(0, watched);
+        w.SetListItems(kIdLbIniFiles, {});
+    }
+    void TearDown() override {
+        f.reset();
+        RegDeleteTreeA(HKEY_CURRENT_USER, kInstallerKey);
+    }
+
+    TForm1& w() { return f->form(); }
+    std::string Report() { return w().Text(kIdPanelReportName); }
+    // Pumps until `condition` holds; false after about 60 seconds.
+    bool PumpUntil(const std::function<bool()>& condition) {
+        for (int i = 0; i < 6000 && !condition(); ++i) {
+            toolkit::App().ProcessMessages();
+            Sleep(10);
+        }
+        return condition();
+    }
+    void UseSampleInstaller() {
+        w().SetText(kIdEditInstallName, testsupport::BuiltProgram("sample_installer.exe"));
+        w().SetText(kIdEditCmdLine, "--dir " + Quoted(watched) + " --reg HKCU\\" + kInstallerKey);
+    }
+    bool AnyWorkFileLeft() {
+        for (const char* name : {"Sentrx$$.$$1", "Sentrx$$.$$2", "REG$$$$$.$$1", "REG$$$$$.$$2"})
+            if (core::IsExistingFile(program / name)) return true;
+        return false;
+    }
+
+    static constexpr const char* kInstallerKey = "Software\\SentrixTest-window-run";
+    SettingsFixture settings;
+    testsupport::TempDir program;
+    std::string watched = program / "watched";
+    std::unique_ptr<FormFixture> f;
+};
+
+TEST_F(WindowRun, AWholeRunEndsInTheReportPageShowingTheReportFile) {
+    UseSampleInstaller();
+    w().SetText(kIdEditDescript, "Sample 1.0");
+    f->WalkTo(kFinalPage);
+    f->Click(kIdBtnFinish);
+    ASSERT_EQ(w().RunState, 2) << w().Text(kIdStatusLabel1) << " " << w().Text(kIdStatusLabel2);
+    // The status strip.
+    EXPECT_EQ(w().NotebookMain().ActivePage(), kInstalling);
+    SIZE strip = ClientSize(w().Handle());
+    EXPECT_EQ(strip.cx, 326);
+    EXPECT_EQ(strip.cy, 74);
+    EXPECT_EQ(w().Text(kIdBtnAbort), "Abort: No Report");
+    EXPECT_EQ(w().Get(kIdBtnAbort).helpContext, 67);
+    EXPECT_TRUE(w().Enabled(kIdBtnDone) && w().Visible(kIdBtnDone));
+    EXPECT_FALSE(w().Enabled(kIdBtnPrev) || w().Enabled(kIdBtnNext) || w().Enabled(kIdBtnFinish));
+    EXPECT_TRUE(core::IsExistingFile(program / "REG$$$$$.$$1"));
+
+    // The installer ends: the notice reaches the window's thread.
+    ASSERT_TRUE(PumpUntil([&] { return w().RunState == 6; }));
+    EXPECT_EQ(w().Text(kIdStatusLabel1), "Install may be complete.");
+    EXPECT_EQ(w().Text(kIdStatusLabel2), "");
+    EXPECT_TRUE(w().Enabled(kIdBtnDone));
+
+    f->Click(kIdBtnDone);
+    ASSERT_EQ(w().RunState, 7);
+    EXPECT_EQ(w().NotebookMain().ActivePage(), kGetInfo);
+    EXPECT_EQ(f->Page(), kReportPage);
+    SIZE page = ClientSize(w().Handle());
+    EXPECT_EQ(page.cx, 440);
+    EXPECT_EQ(page.cy, 294);
+    const std::string report = testsupport::ReadFileBytes(Report());
+    EXPECT_TRUE(report.starts_with("Installation report: Sample 1.0\r\n"));
+    EXPECT_NE(report.find("FILES AND DIRECTORIES ADDED: "), std::string::npos);
+    EXPECT_EQ(WithCrLf(w().Text(kIdRichEdit1)), report);
+    EXPECT_EQ(GetFocus(), w().Item(kIdRichEdit1));
+    EXPECT_TRUE(w().Visible(kIdBtnClose));
+    EXPECT_FALSE(w().Visible(kIdBtnCancel));
+    EXPECT_EQ(LOWORD(SendMessageA(w().Handle(), DM_GETDEFID, 0, 0)), kIdBtnClose);
+    EXPECT_FALSE(w().Enabled(kIdBtnPrev) || w().Enabled(kIdBtnNext) || w().Enabled(kIdBtnFinish));
+
+    // Closing: the work files go, the report stays.
+    const std::string reportName = Report();
+    w().Close();
+    f->Pump();
+    EXPECT_FALSE(AnyWorkFileLeft());
+    EXPECT_TRUE(core::IsExistingFile(reportName));
+}
+
+TEST_F(WindowRun, AFailedLaunchShowsTheSystemsTextAndLeavesOnlyAbortAndHelp) {
+    w().SetText(kIdEditInstallName, program / "missing.exe");
+    // The name is refused on its page; Finish is pressed as if it had not been.
+    w().BtnFinishClick();
+    EXPECT_EQ(w().RunState, 3);
+    EXPECT_EQ(w().Text(kIdStatusLabel1), "ERROR. ");
+    EXPECT_FALSE(w().Text(kIdStatusLabel2).empty());
+    EXPECT_FALSE(w().Enabled(kIdBtnDone));
+    EXPECT_EQ(w().Text(kIdBtnAbort), "&Abort: No Install");
+    EXPECT_EQ(w().Get(kIdBtnAbort).helpContext, 66);
+    f->Click(kIdBtnHelpToo);
+    EXPECT_EQ(f->help.back(), (uitest::HelpCall{toolkit::kHelpCommandContext, 18}));
+    f->Click(kIdBtnAbort);
+    f->Pump();
+    EXPECT_EQ(core::AbortFlag(), -1);
+    EXPECT_FALSE(IsWindow(w().Handle()));
+    EXPECT_FALSE(AnyWorkFileLeft());
+    core::ResetAbortFlagForTesting();
+}
+
+TEST_F(WindowRun, AReportThatCannotBeCreatedShowsTheErrorAndNoReportPage) {
+    UseSampleInstaller();
+    f->WalkTo(kFinalPage);
+    f->Click(kIdBtnFinish);
+    ASSERT_EQ(w().RunState, 2);
+    ASSERT_TRUE(PumpUntil([&] { return w().RunState == 6; }));
+    w().SetText(kIdPanelReportName, program / "no such folder\\0000.RPT");
+    MessageCapture boxes;
+    f->Click(kIdBtnDone);
+    ASSERT_EQ(boxes.messages.size(), 1u);
+    EXPECT_EQ(boxes.messages[0].text, "Invalid filename");
+    EXPECT_EQ(w().RunState, 5);
+    EXPECT_EQ(w().NotebookMain().ActivePage(), kInstalling);
+    EXPECT_FALSE(w().Enabled(kIdBtnDone));
+    EXPECT_FALSE(core::IsExistingFile(Report()));
+}
+
+TEST(RunStateHelp, TheStatusStripsHelpButtonOpensTheTopicOfTheState) {
+    FormFixture f;
+    const struct {
+        int state;
+        unsigned long context;  // 0: nothing opens
+    } cases[] = {{0, 0}, {1, 8}, {2, 9}, {3, 18}, {4, 10}, {5, 11}, {6, 69}, {7, 0}, {8, 0}};
+    for (const auto& c : cases) {
+        f.help.clear();
+        f.form().RunState = static_cast<std::uint8_t>(c.state);
+        f.form().BtnHelpTooClick();
+        if (c.context == 0) {
+            EXPECT_TRUE(f.help.empty()) << c.state;
+        } else {
+            EXPECT_EQ(f.help,
+                      (std::vector<uitest::HelpCall>{{toolkit::kHelpCommandContext, c.context}}))
+                << c.state;
+        }
+    }
+}
+
+TEST(InstallFinished, SetsState6AndTheStatusLineWhateverTheState) {
+    FormFixture f;
+    for (int state : {2, 4, 5, 7}) {
+        f.form().RunState = static_cast<std::uint8_t>(state);
+        f.form().ShowStatus("Comparing directory:", "c:\\x");
+        f.form().InstallFinished();
+        EXPECT_EQ(f.form().RunState, 6) << state;
+        EXPECT_EQ(f.form().Text(kIdStatusLabel1), "Install may be complete.");
+        EXPECT_EQ(f.form().Text(kIdStatusLabel2), "");
+    }
+}
+
+// FormClose: the settings are saved before help is told to quit, and the
+// work files are deleted after both, unless the run is stored (state 8).
+TEST(FormClose, SavesSettingsThenQuitsHelpThenDeletesWorkFilesUnlessStored) {
+    for (int state : {0, 2, 7, 8}) {
+        SettingsFixture settings;
+        testsupport::TempDir program;
+        FormFixture f(FormSetup{.programPath = program / "sentrix.exe", .settings = &settings});
+        TForm1& w = f.form();
+        w.SetListItems(kIdLbIniFiles, {"C:\\APPS\\APP.INI"});
+        const std::vector<std::string> workFiles = {program / "Sentrx$$.$$1",
+                                                    program / "REG$$$$$.$$2", program / "APP.$$1",
+                                                    program / "DEV$$$$$.$$1"};
+        for (const std::string& name : workFiles) std::ofstream(name) << "x";
+        w.RunState = static_cast<std::uint8_t>(state);
+        bool savedBeforeQuit = false, filesThereAtQuit = false;
+        f.onHelp = [&](const uitest::HelpCall& call) {
+            if (call.command != toolkit::kHelpCommandQuit) return;
+            savedBeforeQuit = settings.Text("Settings", "First Time") == "0";
+            filesThereAtQuit = core::IsExistingFile(workFiles[0]);
+        };
+        w.Close();
+        f.Pump();
+        EXPECT_TRUE(savedBeforeQuit) << state;
+        EXPECT_TRUE(filesThereAtQuit) << state;
+        for (const std::string& name : workFiles)
+            EXPECT_EQ(core::IsExistingFile(name), state == 8) << state << " " << name;
+    }
+}
+
+}  // namespace

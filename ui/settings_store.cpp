@@ -1,0 +1,180 @@
+// The settings store on TForm1: the CleanRegistry switch, the load at start
+// with its warnings, the default report name, the save at close, the report
+// name dialog and the editing of the INI list.
+
+#include "ui/main_form.h"
+
+#include "ui/toolkit/file_dialog.h"
+#include "ui/toolkit/warning_box.h"
+
+#include "tracking/report_name.h"
+#include "tracking/settings.h"
+#include "tracking/settings_load.h"
+#include "tracking/stored_run.h"
+
+#include "ui/help_routing.h"
+
+#include <algorithm>
+
+namespace ui {
+namespace {
+
+// The program's first argument, as the system splits a command line: quoted,
+// or up to the next blank; empty when there is none.
+std::vector<std::string> FirstArgumentOf(const std::string& commandLine) {
+    std::string rest = InstallProgramArgument(commandLine);
+    size_t begin = rest.find_first_not_of(" \t");
+    if (begin == std::string::npos) return {};
+    if (rest[begin] == '"') {
+        size_t close = rest.find('"', begin + 1);
+        return {rest.substr(begin + 1,
+                            close == std::string::npos ? std::string::npos : close - begin - 1)};
+    }
+    size_t end = rest.find_first_of(" \t", begin);
+    return {rest.substr(begin, end == std::string::npos ? std::string::npos : end - begin)};
+}
+
+std::string FolderOf(const std::string& path) {
+    size_t end = path.find_last_of("\\:");
+    return end == std::string::npos ? std::string() : path.substr(0, end + 1);
+}
+
+}  // namespace
+
+bool TForm1::CleanRegistrySwitch() {
+    if (!tracking::CleanRegistrySwitch(FirstArgumentOf(options_.commandLine),
+                                       options_.makerKeyPath))
+        return false;
+    CleanRegistryFlag = true;
+    toolkit::App().Terminate();
+    return true;
+}
+
+std::vector<tracking::DriveRow> TForm1::CurrentDriveRows() {
+    std::vector<tracking::DriveRow> rows;
+    for (int i = 0; i < DriveRowCount(); ++i) {
+        tracking::DriveRow row;
+        row.letter = drives_[i].root[0];
+        row.driveType = drives_[i].type;
+        row.state = DriveState(i);
+        row.folder = Text(kIdDriveDirLabel0 + i);
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+void TForm1::ApplyDriveRows(const std::vector<tracking::DriveRow>& rows) {
+    for (int i = 0; i < DriveRowCount() && i < static_cast<int>(rows.size()); ++i) {
+        if (rows[i].state >= kDriveNo && rows[i].state <= kDriveDir) {
+            SetDriveState(i, rows[i].state);
+        } else {
+            // A number the rows do not know: kept in the tag, the label as it was.
+            Get(kIdDriveStateLabel0 + i).tag = rows[i].state;
+        }
+        SetDriveDir(i, rows[i].folder);
+    }
+}
+
+void TForm1::LoadSettings() {
+    tracking::SettingsKey key(options_.settingsKeyPath);
+    const tracking::StoredRun stored = tracking::ReadStoredRun(key);
+    const bool runStored = stored.Kind() != tracking::ResumeKind::None;
+    tracking::LoadedChoices choices =
+        tracking::LoadChoices(key, CurrentDriveRows(), WindowsDir, runStored);
+    TrackMode = choices.trackMode;
+    SetChecked(kIdRBtnDiskContents, TrackMode != 0);
+    SetChecked(kIdRBtnFileTime, TrackMode == 0);
+    SetText(kIdFpTrackModeLabel, Text(TrackMode ? kIdRBtnDiskContents : kIdRBtnFileTime));
+    SetListItems(kIdLbIniFiles, choices.iniFiles);
+    SetListItems(kIdLbRegistryKeys, choices.ignoredBranches);
+    for (int page = tracking::kFirstSkipPage; page <= kRegistryKeys; ++page)
+        SetChecked(SkipBoxes[page], choices.skipPages[page - tracking::kFirstSkipPage]);
+    if (choices.drivesUnchanged) ApplyDriveRows(choices.rows);
+    for (const tracking::SettingsWarning& warning : choices.warnings)
+        toolkit::ShowWarning(Handle(), warning.text, warning.helpContext);
+    // The resume of a stored run (stored.Kind() != None) follows here.
+}
+
+void TForm1::ChooseDefaultReportName() {
+    SetText(kIdPanelReportName,
+            tracking::ChooseDefaultReportName(Text(kIdPanelReportName), ProgramDir));
+}
+
+void TForm1::SaveSettings() {
+    tracking::SettingsKey key(options_.settingsKeyPath);
+    tracking::Settings settings;
+    settings.drives = tracking::StoredDrives(CurrentDriveRows());
+    settings.trackMode = TrackMode;
+    settings.iniFiles = ListItems(kIdLbIniFiles);
+    settings.keysToIgnore = ListItems(kIdLbRegistryKeys);
+    for (int page = tracking::kFirstSkipPage; page <= kRegistryKeys; ++page)
+        settings.pagesToSkip[page - tracking::kFirstSkipPage] = Checked(SkipBoxes[page]);
+    tracking::WriteSettings(key, settings);
+}
+
+void TForm1::BtnSelectClick() {
+    toolkit::FileDialog SaveDialog1;
+    SaveDialog1.title = "Choose Report Filename";
+    SaveDialog1.filter = "Report files|*.RPT";
+    SaveDialog1.defaultExt = "RPT";
+    SaveDialog1.overwritePrompt = true;
+    SaveDialog1.pathMustExist = true;
+    SaveDialog1.initialDir = FolderOf(Text(kIdPanelReportName));
+    if (SaveDialog1.ExecuteSave(Handle())) ReportNameChosen(SaveDialog1.fileName);
+}
+
+void TForm1::ReportNameChosen(const std::string& path) {
+    SetText(kIdPanelReportName, path);
+    const UINT type = options_.drives.driveType(path.substr(0, 3));
+    const bool suitable = type == DRIVE_FIXED || type == DRIVE_REMOTE;
+    SetEnabled(kIdBtnNext, suitable);
+    if (suitable) FocusControl(kIdBtnNext);
+}
+
+void TForm1::btnAddINIClick() {
+    toolkit::FileDialog OpenDialog2;
+    OpenDialog2.title = "Select INI file";
+    OpenDialog2.filter = "INI files|*.INI";
+    OpenDialog2.defaultExt = "INI";
+    OpenDialog2.fileMustExist = true;
+    OpenDialog2.initialDir = WindowsDir;
+    if (OpenDialog2.ExecuteOpen(Handle())) AddIniFile(OpenDialog2.fileName);
+}
+
+void TForm1::AddIniFile(const std::string& path) {
+    SendMessageA(Item(kIdLbIniFiles), LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(path.c_str()));
+}
+
+void TForm1::btnDelINIClick() {
+    HWND list = Item(kIdLbIniFiles);
+    const LRESULT selected = SendMessageA(list, LB_GETCURSEL, 0, 0);
+    if (selected == LB_ERR) return;
+    SendMessageA(list, LB_DELETESTRING, static_cast<WPARAM>(selected), 0);
+    const LRESULT count = SendMessageA(list, LB_GETCOUNT, 0, 0);
+    if (count > 0)
+        SendMessageA(list, LB_SETCURSEL, static_cast<WPARAM>(std::min(selected, count - 1)), 0);
+}
+
+std::vector<std::string> TForm1::ListItems(int id) {
+    HWND list = Item(id);
+    std::vector<std::string> items;
+    const LRESULT count = SendMessageA(list, LB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < count; ++i) {
+        const LRESULT length = SendMessageA(list, LB_GETTEXTLEN, static_cast<WPARAM>(i), 0);
+        std::string text(static_cast<size_t>(length > 0 ? length : 0) + 1, '\0');
+        SendMessageA(list, LB_GETTEXT, static_cast<WPARAM>(i),
+                     reinterpret_cast<LPARAM>(text.data()));
+        text.resize(static_cast<size_t>(length > 0 ? length : 0));
+        items.push_back(text);
+    }
+    return items;
+}
+
+void TForm1::SetListItems(int id, const std::vector<std::string>& items) {
+    HWND list = Item(id);
+    SendMessageA(list, LB_RESETCONTENT, 0, 0);
+    for (const std::string& item : items)
+        SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
+}
+
+}  // namespace ui
