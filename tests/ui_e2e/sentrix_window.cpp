@@ -4,27 +4,56 @@
 #include "tests/support/console_run.h"
 #include "tests/ui_driver/driver_error.h"
 #include "tests/ui_driver/wizard_map.h"
+#include "tracking/drive_rows.h"
+#include "tracking/settings_key.h"
 #include "ui/control_ids.h"
 
 namespace e2e {
 
 using uidriver::Control;
 
+tracking::Settings UsualChoices() {
+    tracking::Settings choices;
+    choices.firstTime = false;
+    char windows[MAX_PATH];
+    UINT n = ::GetWindowsDirectoryA(windows, sizeof windows);
+    std::string dir(windows, n);
+    if (dir.empty() || dir.back() != '\\') dir += '\\';
+    choices.iniFiles = {dir + "SYSTEM.INI", dir + "WIN.INI"};
+    choices.keysToIgnore = {std::string(tracking::kDefaultIgnoredBranch)};
+    choices.pagesToSkip = {};
+    choices.drives = tracking::StoredDrives(tracking::SystemDriveRows());
+    return choices;
+}
+
+void StoreChoices(const tracking::Settings& choices) {
+    ::RegDeleteTreeA(HKEY_CURRENT_USER, std::string(tracking::kSettingsKeyPath).c_str());
+    tracking::SettingsKey key;
+    tracking::WriteSettings(key, choices);
+    // WriteSettings stores "First Time" "0"; a first start has none.
+    if (choices.firstTime)
+        ::RegDeleteTreeA(HKEY_CURRENT_USER,
+                         (std::string(tracking::kSettingsKeyPath) + "\\Settings").c_str());
+}
+
 std::string SentrixWindow::ProgramPath() {
     return testsupport::BuiltProgram("sentrix.exe");
 }
 
-SentrixWindow::SentrixWindow(const std::string& arguments, const std::string& currentDir)
+SentrixWindow::SentrixWindow(const std::string& arguments, const std::string& currentDir,
+                             const tracking::Settings& choices)
     : SentrixWindow(Started{},
                     "\"" + ProgramPath() + "\"" + (arguments.empty() ? "" : " " + arguments),
-                    currentDir) {}
+                    currentDir, choices) {}
 
 SentrixWindow SentrixWindow::WithCommandLine(const std::string& commandLine) {
-    return SentrixWindow(Started{}, commandLine, "");
+    return SentrixWindow(Started{}, commandLine, "", UsualChoices());
 }
 
-SentrixWindow::SentrixWindow(Started, const std::string& commandLine, const std::string& currentDir)
+SentrixWindow::SentrixWindow(Started, const std::string& commandLine, const std::string& currentDir,
+                             const tracking::Settings& choices)
     : program_([&] {
+          StoreChoices(choices);
           if (!core::IsExistingFile(ProgramPath())) {
               throw uidriver::DriverError(ProgramPath() + " has not been built");
           }

@@ -6,15 +6,27 @@
 #include "tests/ui_driver/program.h"
 #include "tests/ui_driver/window.h"
 
+#include "tracking/settings.h"
+
 #include <string>
 
 namespace e2e {
 
+// The choices a start of the window finds in the settings key: a later
+// start (no warning) with no page skipped, the machine's drive rows as the
+// window first makes them (its fixed drives watched), the INI files and the
+// ignored branch of a first start, disk contents.
+tracking::Settings UsualChoices();
+
+// Replaces the settings key by these choices, as a former start stored them.
+void StoreChoices(const tracking::Settings& choices);
+
 class SentrixWindow {
 public:
-    // Starts "<bin>\sentrix.exe" ARGUMENTS (the path quoted) in currentDir and
-    // waits for the main window.
-    explicit SentrixWindow(const std::string& arguments = "", const std::string& currentDir = "");
+    // Stores `choices`, starts "<bin>\sentrix.exe" ARGUMENTS (the path quoted)
+    // in currentDir and waits for the main window.
+    explicit SentrixWindow(const std::string& arguments = "", const std::string& currentDir = "",
+                           const tracking::Settings& choices = UsualChoices());
 
     // Starts the command line as given, program path and all.
     static SentrixWindow WithCommandLine(const std::string& commandLine);
@@ -41,7 +53,8 @@ public:
 
 private:
     struct Started {};
-    SentrixWindow(Started, const std::string& commandLine, const std::string& currentDir);
+    SentrixWindow(Started, const std::string& commandLine, const std::string& currentDir,
+                  const tracking::Settings& choices);
 
     uidriver::Program program_;
     uidriver::Control main_;
