@@ -77,6 +77,34 @@ protected:
         return choices;
     }
 
+    // Walks the wizard with the sample installer and presses Finish; returns
+    // the report's name (no file of that name left from before).
+    std::string Finish(SentrixWindow& window) {
+        window.Next();
+        uidriver::ReplaceText(window[ui::kIdEditInstallName], installer);
+        uidriver::ReplaceText(window[ui::kIdEditCmdLine], InstallerWork());
+        window.Next();
+        uidriver::ReplaceText(window[ui::kIdEditDescript], "Sample 1.0");
+        window.Next();
+        EXPECT_EQ(window.CurrentPage(), 8);
+        std::string reportName = TextOf(window[ui::kIdPanelReportName]);
+        EXPECT_FALSE(reportName.empty());
+        ::DeleteFileA(reportName.c_str());
+        // Finish runs the before-phase inside its handler: the click is posted.
+        uidriver::ClickToOpen(window[ui::kIdBtnFinish]);
+        return reportName;
+    }
+    static void WaitForStatus(const SentrixWindow& window, const std::string& caption) {
+        uidriver::WaitOrFail([&] { return TextOf(window[ui::kIdStatusLabel1]) == caption; },
+                             "the status line " + caption, uidriver::Timeout(120000));
+    }
+    static void ExpectNoWorkFile() {
+        for (const char* name : {"Sentrx$$.$$1", "Sentrx$$.$$2", "REG$$$$$.$$1", "REG$$$$$.$$2",
+                                 "APP.$$1", "APP.$$2", "SYSTEM.$$1", "DEV$$$$$.$$1"}) {
+            EXPECT_FALSE(core::IsExistingFile(testsupport::BuiltProgram(name))) << name;
+        }
+    }
+
     testsupport::TempDir scratch;
     std::string watched = scratch / "watched";
     std::string appIni = scratch / "APP.INI";
@@ -89,19 +117,7 @@ TEST_F(WindowRun, FinishToTheReportPageWritesTheReportTrackWrites) {
     std::string reportName;
     {
         SentrixWindow window("", "", Choices());
-        window.Next();
-        uidriver::ReplaceText(window[ui::kIdEditInstallName], installer);
-        uidriver::ReplaceText(window[ui::kIdEditCmdLine], InstallerWork());
-        window.Next();
-        uidriver::ReplaceText(window[ui::kIdEditDescript], "Sample 1.0");
-        window.Next();
-        ASSERT_EQ(window.CurrentPage(), 8);
-        reportName = TextOf(window[ui::kIdPanelReportName]);
-        ASSERT_FALSE(reportName.empty());
-        ::DeleteFileA(reportName.c_str());
-
-        // Finish runs the before-phase inside its handler: the click is posted.
-        uidriver::ClickToOpen(window[ui::kIdBtnFinish]);
+        reportName = Finish(window);
         const auto status = [&] { return TextOf(window[ui::kIdStatusLabel1]); };
         uidriver::WaitOrFail(
             [&] {
@@ -133,10 +149,7 @@ TEST_F(WindowRun, FinishToTheReportPageWritesTheReportTrackWrites) {
         uidriver::Click(window[ui::kIdBtnClose]);
         window.Process().WaitForExit();
     }
-    for (const char* name : {"Sentrx$$.$$1", "Sentrx$$.$$2", "REG$$$$$.$$1", "REG$$$$$.$$2",
-                             "APP.$$1", "APP.$$2", "SYSTEM.$$1", "DEV$$$$$.$$1"}) {
-        EXPECT_FALSE(core::IsExistingFile(testsupport::BuiltProgram(name))) << name;
-    }
+    ExpectNoWorkFile();
     ASSERT_TRUE(core::IsExistingFile(reportName));
     Lines windowReport = testsupport::SplitCrLfLines(testsupport::ReadFileBytes(reportName));
     ::DeleteFileA(reportName.c_str());
@@ -158,6 +171,31 @@ TEST_F(WindowRun, FinishToTheReportPageWritesTheReportTrackWrites) {
     ASSERT_GT(trackReport.size(), 3u);
     windowReport[2] = trackReport[2] = "(date)";
     EXPECT_TRUE(testsupport::SameLines(windowReport, trackReport));
+}
+
+TEST_F(WindowRun, AbortNoInstallDuringTheBeforePhaseStartsNothing) {
+    SentrixWindow window("", "", Choices());
+    const std::string reportName = Finish(window);
+    WaitForStatus(window, "Recording Registry keys:");
+    EXPECT_TRUE(HasText(window[ui::kIdBtnAbort], "&Abort: No Install"));
+    uidriver::ClickToOpen(window[ui::kIdBtnAbort]);
+    window.Process().WaitForExit();
+    EXPECT_FALSE(core::IsExistingFile(watched + "\\new.txt")) << "the installer ran";
+    EXPECT_FALSE(core::IsExistingFile(reportName));
+    ExpectNoWorkFile();
+}
+
+TEST_F(WindowRun, AbortNoReportDuringTheAfterPhaseWritesNoReport) {
+    SentrixWindow window("", "", Choices());
+    const std::string reportName = Finish(window);
+    WaitForStatus(window, "Install may be complete.");
+    uidriver::ClickToOpen(window[ui::kIdBtnDone]);
+    WaitForStatus(window, "Recording Registry keys:");
+    uidriver::ClickToOpen(window[ui::kIdBtnAbort]);
+    window.Process().WaitForExit();
+    EXPECT_TRUE(core::IsExistingFile(watched + "\\new.txt")) << "the installer did not run";
+    EXPECT_FALSE(core::IsExistingFile(reportName));
+    ExpectNoWorkFile();
 }
 
 }  // namespace
