@@ -108,3 +108,47 @@ TEST(CommandLine, InstallProgramFollowsTheProgramPath) {
 }
 
 }  // namespace
+
+namespace {
+
+// Chooses the first item of the pop-up menu once it is up.
+bool gMenuSeen = false;
+
+void CALLBACK ChooseMenuItem(HWND, UINT, UINT_PTR id, DWORD) {
+    HWND menu = FindWindowA("#32768", nullptr);
+    if (!menu || !IsWindowVisible(menu)) return;
+    KillTimer(nullptr, id);
+    gMenuSeen = true;
+    PostMessageA(menu, WM_KEYDOWN, VK_DOWN, 0);
+    PostMessageA(menu, WM_KEYDOWN, VK_RETURN, 0);
+}
+
+TEST(HelpRouting, WhatsThisMenuOnAControlAsksForItsPopup) {
+    FormFixture f;
+    TForm1& w = f.form();
+    f.WalkTo(kInstallName);
+    gMenuSeen = false;
+    UINT_PTR timer = SetTimer(nullptr, 0, 50, ChooseMenuItem);
+    RECT r;
+    GetWindowRect(w.Item(kIdEditDescript), &r);
+    SendMessageA(w.Item(kIdEditDescript), WM_CONTEXTMENU,
+                 reinterpret_cast<WPARAM>(w.Item(kIdEditDescript)),
+                 MAKELPARAM(r.left + 5, r.top + 5));
+    KillTimer(nullptr, timer);
+    EXPECT_TRUE(gMenuSeen);
+    EXPECT_EQ(f.help, (std::vector<HelpCall>{{8, 44}}));
+}
+
+TEST(HelpRouting, NoMenuOnAControlWithoutAHelpContext) {
+    FormFixture f;
+    TForm1& w = f.form();
+    gMenuSeen = false;
+    UINT_PTR timer = SetTimer(nullptr, 0, 50, ChooseMenuItem);
+    SendMessageA(w.Handle(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(w.Item(kIdIntroLabel1)), -1);
+    f.Pump();
+    KillTimer(nullptr, timer);
+    EXPECT_FALSE(gMenuSeen);
+    EXPECT_TRUE(f.help.empty());
+}
+
+}  // namespace
