@@ -1,0 +1,134 @@
+// The install program page through the real window: the type name beside the
+// edit while a name is typed, Next enabled only for acceptable names, the
+// parameters without a program, and the command-line argument.
+
+#include "tests/support/console_run.h"
+#include "tests/support/temp_dir.h"
+#include "tests/ui_driver/message_box.h"
+#include "tests/ui_e2e/checks.h"
+#include "tests/ui_e2e/sentrix_window.h"
+#include "ui/control_ids.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace e2e {
+namespace {
+
+using uidriver::ReplaceText;
+
+TEST(InstallProgramPage, TypeNameBesideTheEditAndNextFollowTheTypedName) {
+    testsupport::TempDir dir;
+    std::ofstream(dir / "notes.txt") << "not a program\n";
+    ASSERT_TRUE(::CreateDirectoryA((dir / "folder.exe").c_str(), nullptr));
+    const struct {
+        std::string name;
+        const char* typeName;
+        bool nextEnabled;
+    } cases[] = {
+        {"SETUP.EX", "", false},  // incomplete: two characters after the dot
+        {"setup", "", false},     // incomplete: no dot
+        {dir / "missing.exe", "File does not exist", false},
+        {dir / "folder.exe", "File does not exist", false},  // a folder is not a file
+        {dir / "notes.txt", "Not an executable file", false},
+        {testsupport::BuiltProgram("sentrix-cli.exe"), "32-bit Windows Executable", true},
+        {"", "(two phase operation)", true},
+    };
+    SentrixWindow window;
+    window.WalkTo(1);
+    EXPECT_TRUE(HasText(window[ui::kIdInstNameLabel], "(two phase operation)"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE("install name \"" + c.name + "\"");
+        ReplaceText(window[ui::kIdEditInstallName], c.name);
+        EXPECT_TRUE(HasText(window[ui::kIdInstNameLabel], c.typeName));
+        EXPECT_TRUE(ShowsButtonRow(
+            window, {.prevEnabled = true, .front = Front::kNext, .frontEnabled = c.nextEnabled}));
+    }
+}
+
+TEST(InstallProgramPage, ParametersAloneLeaveTheTypeAsItWas) {
+    SentrixWindow window;
+    window.WalkTo(1);
+    ReplaceText(window[ui::kIdEditInstallName], "SETUP.EX");
+    ReplaceText(window[ui::kIdEditCmdLine], "/s /v");
+    EXPECT_TRUE(HasText(window[ui::kIdInstNameLabel], ""));
+    EXPECT_TRUE(IsSeenDisabled(window[ui::kIdBtnNext]));
+}
+
+TEST(InstallProgramPage, ParametersWithoutAProgramKeepNextDisabledUntilPrev) {
+    SentrixWindow window;
+    window.WalkTo(1);
+    uidriver::Type(window[ui::kIdEditCmdLine], "/quiet");
+    EXPECT_TRUE(IsUsable(window[ui::kIdBtnNext])) << "a blank name is two-phase operation";
+    window.Next();
+    ASSERT_EQ(window.CurrentPage(), 2);
+    EXPECT_TRUE(IsSeenDisabled(window[ui::kIdBtnNext]));
+    window.Prev();
+    ASSERT_EQ(window.CurrentPage(), 1);
+    EXPECT_TRUE(IsUsable(window[ui::kIdBtnNext]));
+}
+
+TEST(InstallProgramPage, CommandLineArgumentBecomesTheInstallProgram) {
+    const std::string installer = testsupport::BuiltProgram("sentrix-cli.exe");
+    const std::string program = SentrixWindow::ProgramPath();
+    // The program path quoted, as a shell writes it, and bare, split at its
+    // first blank as the system's own command-line rules do.
+    for (const std::string& commandLine :
+         {"\"" + program + "\" " + installer, program + " " + installer}) {
+        SCOPED_TRACE(commandLine);
+        SentrixWindow window = SentrixWindow::WithCommandLine(commandLine);
+        EXPECT_TRUE(HasText(window[ui::kIdEditInstallName], installer));
+        EXPECT_TRUE(HasText(window[ui::kIdInstNameLabel], "32-bit Windows Executable"));
+        window.WalkTo(1);
+        EXPECT_TRUE(IsUsable(window[ui::kIdBtnNext]));
+    }
+}
+
+// The Browse button's file dialog, a system dialog of the program.
+uidriver::Control OpenBrowseDialog(const SentrixWindow& window) {
+    uidriver::ClickToOpen(window[ui::kIdBtnBrowse]);
+    return uidriver::WaitForTopWindow(window.ProcessId(), uidriver::kMessageBoxClass,
+                                      "Choose Install Program");
+}
+
+uidriver::Control DialogButton(const uidriver::Control& dialog, int id, const char* name) {
+    return {::GetDlgItem(dialog.hwnd, id), std::string(name) + " of " + dialog.name};
+}
+
+TEST(InstallProgramPage, BrowseCancelledChangesNothing) {
+    SentrixWindow window;
+    window.WalkTo(1);
+    ReplaceText(window[ui::kIdEditInstallName], "SETUP.EX");
+    const uidriver::Control dialog = OpenBrowseDialog(window);
+    uidriver::Click(DialogButton(dialog, IDCANCEL, "Cancel"));
+    uidriver::WaitUntilGone(dialog);
+    EXPECT_TRUE(HasText(window[ui::kIdEditInstallName], "SETUP.EX"));
+    EXPECT_TRUE(HasText(window[ui::kIdInstNameLabel], ""));
+}
+
+TEST(InstallProgramPage, BrowseChoosesAFileByItsFullName) {
+    const std::string installer = testsupport::BuiltProgram("sentrix-cli.exe");
+    SentrixWindow window;
+    window.WalkTo(1);
+    ReplaceText(window[ui::kIdEditInstallName], "SETUP.EX");
+    const uidriver::Control dialog = OpenBrowseDialog(window);
+    // The file name box is the dialog's one shown edit field.
+    uidriver::Control nameBox;
+    for (HWND child : uidriver::Descendants(dialog.hwnd)) {
+        if (uidriver::ClassOf(child) == "Edit" && ::IsWindowVisible(child)) {
+            nameBox = {child, "the file name box of " + dialog.name};
+            break;
+        }
+    }
+    ASSERT_NE(nameBox.hwnd, nullptr) << dialog.name << " has no file name box";
+    ReplaceText(nameBox, installer);
+    uidriver::ClickToOpen(DialogButton(dialog, IDOK, "Open"));
+    uidriver::WaitUntilGone(dialog);
+    EXPECT_TRUE(HasText(window[ui::kIdEditInstallName], installer));
+    EXPECT_TRUE(HasText(window[ui::kIdInstNameLabel], "32-bit Windows Executable"));
+    EXPECT_TRUE(IsUsable(window[ui::kIdBtnNext]));
+}
+
+}  // namespace
+}  // namespace e2e

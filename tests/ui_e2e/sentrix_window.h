@@ -1,0 +1,50 @@
+#pragma once
+// The real sentrix.exe, started for one test, with its main window found and
+// its controls at hand by identifier. The program ends with the object.
+
+#include "tests/ui_driver/input.h"
+#include "tests/ui_driver/program.h"
+#include "tests/ui_driver/window.h"
+
+#include <string>
+
+namespace e2e {
+
+class SentrixWindow {
+public:
+    // Starts "<bin>\sentrix.exe" ARGUMENTS (the path quoted) in currentDir and
+    // waits for the main window.
+    explicit SentrixWindow(const std::string& arguments = "", const std::string& currentDir = "");
+
+    // Starts the command line as given, program path and all.
+    static SentrixWindow WithCommandLine(const std::string& commandLine);
+
+    // The full path of the program under test.
+    static std::string ProgramPath();
+
+    const uidriver::Control& Main() const { return main_; }
+    uidriver::Program& Process() { return program_; }
+    unsigned long ProcessId() const { return program_.Id(); }
+
+    // A control of the main window (or of its drive rows) by identifier.
+    uidriver::Control operator[](int id) const;
+
+    void Next() const;
+    void Prev() const;
+
+    // The wizard page whose controls are shown, or -1 when none is.
+    int CurrentPage() const;
+
+    // Clicks Next until page `page` shows; raises DriverError when the walk
+    // stops elsewhere.
+    void WalkTo(int page) const;
+
+private:
+    struct Started {};
+    SentrixWindow(Started, const std::string& commandLine, const std::string& currentDir);
+
+    uidriver::Program program_;
+    uidriver::Control main_;
+};
+
+}  // namespace e2e
