@@ -2,10 +2,10 @@
 
 #include "cli/console_output.h"
 #include "cli/install_wait.h"
+#include "cli/run_store.h"
 #include "cli/track_options.h"
 #include "core/abort.h"
 #include "core/file_exists.h"
-#include "cli/run_store.h"
 #include "core/io_error.h"
 #include "core/text_file.h"
 #include "core/work_files.h"
@@ -34,8 +34,7 @@ tracking::RunDescription DescribeRun(const TrackOptions& options) {
     run.reportName = options.report;
     run.description = options.description;
     run.platformText = tracking::PlatformDescription();
-    run.trackModeText = options.trackMode == tracking::kTrackFileTime ? "File time comparison"
-                                                                      : "Disk contents comparison";
+    run.trackModeText = tracking::TrackModeText(options.trackMode);
     run.status = PrintStatus;
     return run;
 }
@@ -79,6 +78,7 @@ void KeepRun(WorkFileCleanup& cleanup, const tracking::WorkFileSet& files) {
 
 int RunTrack(const Args& args) {
     TrackOptions options = ParseTrackOptions(args, /*wantsProgram=*/true);
+    if (StoredRunWaiting()) return kExitFailure;
     tracking::RunDescription run = DescribeRun(options);
     tracking::WorkFileSet files = tracking::MakeWorkFileSet(run.programDir, run.iniFiles);
     WorkFileCleanup cleanup(files);
