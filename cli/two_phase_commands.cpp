@@ -1,6 +1,7 @@
 #include "cli/two_phase_commands.h"
 
 #include "cli/console_output.h"
+#include "cli/run_ending.h"
 #include "cli/run_store.h"
 #include "cli/track_options.h"
 #include "core/abort.h"
@@ -19,10 +20,6 @@
 
 namespace cli {
 namespace {
-
-bool Aborted() {
-    return core::AbortFlag() == -1;
-}
 
 tracking::RunDescription BaseRun(uint8_t trackMode) {
     tracking::RunDescription run;
@@ -88,7 +85,7 @@ int RunBefore(const Args& args) {
     try {
         if (tracking::RunBeforePhase(run, files) == tracking::PhaseEnd::Aborted) {
             tracking::DeleteWorkFiles(files);
-            return kExitAborted;
+            return AbortedRun();
         }
         StoreRun(key, run, rows, /*storeExeType=*/false);
     } catch (...) {
@@ -152,16 +149,8 @@ int RunAfter(const Args& args) {
         throw;
     }
     ForgetRun(key, files);
-    if (end == tracking::PhaseEnd::Aborted) return kExitAborted;
-    if (Aborted()) {
-        PrintMessage("aborted while comparing the registry; " + run.reportName +
-                     " lacks the rest of the registry changes");
-        return kExitAborted;
-    }
-    core::TextWriter out = core::TextWriter::StandardOutput();
-    out.WriteLine(run.reportName);
-    out.Close();
-    return kExitOk;
+    if (end == tracking::PhaseEnd::Aborted) return AbortedRun();
+    return ReportWritten(run.reportName);
 }
 
 }  // namespace cli
