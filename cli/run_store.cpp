@@ -1,5 +1,7 @@
 #include "cli/run_store.h"
 
+#include "cli/console_output.h"
+
 #include "cli/command.h"
 #include "core/locale_compare.h"
 #include "tracking/settings.h"
@@ -120,9 +122,20 @@ void EnsureSettingsKey() {
     }
 }
 
+bool StoredRunWaiting() {
+    try {
+        tracking::SettingsKey key;
+        if (tracking::ReadStoredRun(key).Kind() == tracking::ResumeKind::None) return false;
+    } catch (const tracking::RegistryError&) {
+        return false;  // no key, so nothing is stored
+    }
+    PrintMessage(kStoredRunWaiting);
+    return true;
+}
+
 bool KeepRunForAfter(const tracking::RunDescription& run, const tracking::WorkFileSet& files,
                      const core::IoError& failure) {
-    std::fprintf(stderr, "sentrix-cli: %s: %s\n", run.reportName.c_str(), failure.what());
+    PrintMessage(run.reportName + ": " + failure.what());
     std::vector<tracking::DriveRow> rows;
     std::string why = WhyNotStorable(run, files, rows);
     if (why.empty()) {
@@ -134,13 +147,10 @@ bool KeepRunForAfter(const tracking::RunDescription& run, const tracking::WorkFi
         }
     }
     if (!why.empty()) {
-        std::fprintf(stderr, "sentrix-cli: the run cannot be kept for a later report: %s\n",
-                     why.c_str());
+        PrintMessage("the run cannot be kept for a later report: " + why);
         return false;
     }
-    std::fprintf(stderr,
-                 "sentrix-cli: the run is stored; 'sentrix-cli after --report FILE' writes "
-                 "its report\n");
+    PrintMessage("the run is stored; 'sentrix-cli after --report FILE' writes its report");
     return true;
 }
 

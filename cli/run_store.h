@@ -39,6 +39,14 @@ void StoreRun(tracking::SettingsKey& key, const tracking::RunDescription& run,
 // then says so.
 void EnsureSettingsKey();
 
+// The text said when a new run is refused because a stored one waits.
+inline constexpr const char* kStoredRunWaiting =
+    "a stored run is waiting for its report; 'sentrix-cli after' finishes it";
+
+// True, and said on standard error, when a stored run waits for its report:
+// a new run would overwrite that run's work files, so none may start.
+bool StoredRunWaiting();
+
 // After a report that could not be written: stores the run, if its watched
 // roots and INI files fit the store, so that `sentrix-cli after --report
 // FILE` can finish it, and says so on standard error. False when it could

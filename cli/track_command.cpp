@@ -2,10 +2,11 @@
 
 #include "cli/console_output.h"
 #include "cli/install_wait.h"
+#include "cli/run_ending.h"
+#include "cli/run_store.h"
 #include "cli/track_options.h"
 #include "core/abort.h"
 #include "core/file_exists.h"
-#include "cli/run_store.h"
 #include "core/io_error.h"
 #include "core/text_file.h"
 #include "core/work_files.h"
@@ -34,8 +35,7 @@ tracking::RunDescription DescribeRun(const TrackOptions& options) {
     run.reportName = options.report;
     run.description = options.description;
     run.platformText = tracking::PlatformDescription();
-    run.trackModeText = options.trackMode == tracking::kTrackFileTime ? "File time comparison"
-                                                                      : "Disk contents comparison";
+    run.trackModeText = tracking::TrackModeText(options.trackMode);
     run.status = PrintStatus;
     return run;
 }
@@ -57,11 +57,6 @@ private:
     bool kept_ = false;
 };
 
-int Aborted() {
-    PrintMessage("aborted, no report written");
-    return kExitAborted;
-}
-
 // The report could not be written although both pictures were taken: the
 // snapshots stay where they are, so the run is not lost, and standard error
 // says where they are. (The next run in this folder replaces them.)
@@ -79,6 +74,7 @@ void KeepRun(WorkFileCleanup& cleanup, const tracking::WorkFileSet& files) {
 
 int RunTrack(const Args& args) {
     TrackOptions options = ParseTrackOptions(args, /*wantsProgram=*/true);
+    if (StoredRunWaiting()) return kExitFailure;
     tracking::RunDescription run = DescribeRun(options);
     tracking::WorkFileSet files = tracking::MakeWorkFileSet(run.programDir, run.iniFiles);
     WorkFileCleanup cleanup(files);
@@ -88,7 +84,7 @@ int RunTrack(const Args& args) {
     tracking::PrepareInstallFinishedSound();
     tracking::EnsureDesktopRunning();
     EnsureSettingsKey();
-    if (tracking::RunBeforePhase(run, files) == tracking::PhaseEnd::Aborted) return Aborted();
+    if (tracking::RunBeforePhase(run, files) == tracking::PhaseEnd::Aborted) return AbortedRun();
 
     std::unique_ptr<tracking::InstallJob> job;
     if (options.waitTree) job = std::make_unique<tracking::InstallJob>();
@@ -102,11 +98,11 @@ int RunTrack(const Args& args) {
     }
     PrintStatus("Installation in progress.", "");
     if (WaitForInstall(finished, job.get(), options.timeoutSeconds) == WaitEnd::Aborted) {
-        return Aborted();
+        return AbortedRun();
     }
 
     try {
-        if (tracking::RunAfterPhase(run, files) == tracking::PhaseEnd::Aborted) return Aborted();
+        if (tracking::RunAfterPhase(run, files) == tracking::PhaseEnd::Aborted) return AbortedRun();
     } catch (const core::IoError& e) {
         if (e.Path() != run.reportName) throw;
         tracking::DiscardPartialReport(run.reportName, options.reportExisted);
@@ -119,19 +115,7 @@ int RunTrack(const Args& args) {
     }
     EndStatusLine();
     WarnIniFilesMissingThroughout(options);
-    if (core::AbortFlag() == -1) {
-        // Ctrl+C while the report was written stops only the registry
-        // comparison; the report is complete but for that, and must not pass
-        // for a whole one.
-        PrintMessage("aborted while comparing the registry; " + run.reportName +
-                     " lacks the rest of the registry changes");
-        return kExitAborted;
-    }
-
-    core::TextWriter out = core::TextWriter::StandardOutput();
-    out.WriteLine(run.reportName);
-    out.Close();
-    return kExitOk;
+    return ReportWritten(run.reportName);
 }
 
 }  // namespace cli

@@ -2,6 +2,7 @@
 
 #include "cli/console_output.h"
 #include "core/file_exists.h"
+#include "core/full_path.h"
 #include "core/locale_compare.h"
 #include "core/text.h"
 #include "core/work_files.h"
@@ -19,13 +20,6 @@
 
 namespace cli {
 namespace {
-
-std::string FullPath(const std::string& path) {
-    char buffer[32768];
-    DWORD length = ::GetFullPathNameA(path.c_str(), sizeof buffer, buffer, nullptr);
-    if (length == 0 || length >= sizeof buffer) return path;
-    return std::string(buffer, length);
-}
 
 // Command-line form of one argument: quoted when it holds a blank or a quote.
 std::string CommandLineArgument(const std::string& arg) {
@@ -55,7 +49,7 @@ bool IsDriveRoot(const std::string& root) {
 // Windows folder, as the profile functions read it.
 std::string IniItem(const std::string& name) {
     if (name.find_first_of("\\/:") == std::string::npos) return ini::IniFullPath(name);
-    return FullPath(name);
+    return core::FullPathName(name);
 }
 
 unsigned long ParseSeconds(const std::string& text) {
@@ -98,16 +92,8 @@ void CheckDescription(const std::string& description) {
 }
 
 void CheckReport(TrackOptions& options) {
-    const std::string& report = options.report;
-    if (tracking::IsDeviceName(report)) {
-        throw UsageError("--report " + report + " names a device, not a file");
-    }
     tracking::WorkFileSet files = tracking::MakeWorkFileSet(core::ProgramDir(), options.iniFiles);
-    if (std::string workFile = tracking::WorkFileNamedBy(report, files); !workFile.empty()) {
-        throw UsageError("--report " + report + " is the name of a work file of the run");
-    }
-    if (IsFolder(report)) throw UsageError("--report " + report + " is a folder");
-    options.reportExisted = tracking::ProbeReportDestination(report);
+    options.reportExisted = CheckReportDestination(options.report, files);
 }
 
 void CheckProgram(TrackOptions& options, bool wantsProgram) {
@@ -163,7 +149,7 @@ std::string NormalizeWatchRoot(const std::string& root) {
                            static_cast<char>(std::tolower(static_cast<unsigned char>(root[0])))) +
                ":\\";
     }
-    std::string full = FullPath(root);
+    std::string full = core::FullPathName(root);
     while (full.size() > 3 && full.back() == '\\') full.pop_back();
     return IsDriveRoot(full) ? NormalizeWatchRoot(full) : full;
 }
@@ -173,6 +159,17 @@ std::string WithoutQuotes(const std::string& program) {
         return program.substr(1, program.size() - 2);
     }
     return program;
+}
+
+bool CheckReportDestination(const std::string& report, const tracking::WorkFileSet& files) {
+    if (tracking::IsDeviceName(report)) {
+        throw UsageError("--report " + report + " names a device, not a file");
+    }
+    if (std::string workFile = tracking::WorkFileNamedBy(report, files); !workFile.empty()) {
+        throw UsageError("--report " + report + " is the name of a work file of the run");
+    }
+    if (IsFolder(report)) throw UsageError("--report " + report + " is a folder");
+    return tracking::ProbeReportDestination(report);
 }
 
 TrackOptions ParseTrackOptions(const Args& args, bool wantsProgram) {
@@ -212,7 +209,7 @@ TrackOptions ParseTrackOptions(const Args& args, bool wantsProgram) {
             std::string report = value(arg);
             if (report.empty()) throw UsageError("--report needs a file name, not an empty name");
             // A device keeps its name: the full form of "nul.rpt" may no longer show it.
-            options.report = tracking::IsDeviceName(report) ? report : FullPath(report);
+            options.report = tracking::IsDeviceName(report) ? report : core::FullPathName(report);
         } else if (arg == "--wait-tree" && wantsProgram) {
             options.waitTree = true;
         } else if (arg == "--timeout" && wantsProgram) {
@@ -231,7 +228,7 @@ TrackOptions ParseTrackOptions(const Args& args, bool wantsProgram) {
         // The program is classified by its name as given, as the window does.
         const std::string program = WithoutQuotes(args[i + 1]);
         options.exeType = tracking::GetExeType(program, tracking::PlatformId());
-        options.program = options.exeType < 0 ? program : FullPath(program);
+        options.program = options.exeType < 0 ? program : core::FullPathName(program);
         for (size_t p = i + 2; p < args.size(); ++p) {
             if (!options.parameters.empty()) options.parameters += ' ';
             options.parameters += CommandLineArgument(args[p]);

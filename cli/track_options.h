@@ -6,6 +6,7 @@
 
 #include "cli/command.h"
 #include "tracking/exe_type.h"
+#include "tracking/work_file_set.h"
 
 #include <cstdint>
 #include <optional>
@@ -53,6 +54,13 @@ TrackOptions ParseTrackOptions(const Args& args, bool wantsProgram);
 // Raises UsageError for a refused option, IoError (naming the report) when
 // the report cannot be created.
 void ValidateTrackOptions(TrackOptions& options, bool wantsProgram);
+
+// The report's checks, for any command that writes one: not a device, not
+// one of the run's work files, not a folder, and creatable there (an existing
+// file is left as it is). Returns whether a file of that name existed.
+// Raises UsageError for a refused name, IoError (naming it) when it cannot be
+// created.
+bool CheckReportDestination(const std::string& report, const tracking::WorkFileSet& files);
 
 // The watched INI files that are missing now and were missing at the start:
 // a warning on standard error for each.

@@ -1,6 +1,7 @@
 #include "cli/two_phase_commands.h"
 
 #include "cli/console_output.h"
+#include "cli/run_ending.h"
 #include "cli/run_store.h"
 #include "cli/track_options.h"
 #include "core/abort.h"
@@ -9,6 +10,7 @@
 #include "core/text_file.h"
 #include "core/work_files.h"
 #include "tracking/platform.h"
+#include "tracking/report_destination.h"
 #include "tracking/report_name.h"
 #include "tracking/run.h"
 #include "tracking/settings_load.h"
@@ -18,10 +20,6 @@
 
 namespace cli {
 namespace {
-
-bool Aborted() {
-    return core::AbortFlag() == -1;
-}
 
 tracking::RunDescription BaseRun(uint8_t trackMode) {
     tracking::RunDescription run;
@@ -55,7 +53,7 @@ tracking::RunDescription ResumedRun(const tracking::LoadedChoices& choices,
     run.description = stored.description;
     run.reportName = reportOption.empty()
                          ? tracking::ChooseDefaultReportName(stored.reportName, run.programDir)
-                         : reportOption;
+                         : core::FullPathName(reportOption);
     return run;
 }
 
@@ -72,13 +70,8 @@ int RunBefore(const Args& args) {
     if (options.waitTree) throw UsageError("--wait-tree needs an install program to wait for");
     std::vector<tracking::DriveRow> rows = RowsWatching(options.watch, tracking::SystemDriveRows());
 
+    if (StoredRunWaiting()) return kExitFailure;
     tracking::SettingsKey key;
-    if (tracking::ReadStoredRun(key).Kind() != tracking::ResumeKind::None) {
-        std::fprintf(stderr,
-                     "sentrix-cli: a stored run is waiting for its report; 'sentrix-cli after' "
-                     "finishes it\n");
-        return kExitFailure;
-    }
 
     tracking::RunDescription run = BaseRun(options.trackMode);
     run.watchList = tracking::BuildWatchList(rows);
@@ -92,7 +85,7 @@ int RunBefore(const Args& args) {
     try {
         if (tracking::RunBeforePhase(run, files) == tracking::PhaseEnd::Aborted) {
             tracking::DeleteWorkFiles(files);
-            return kExitAborted;
+            return AbortedRun();
         }
         StoreRun(key, run, rows, /*storeExeType=*/false);
     } catch (...) {
@@ -109,7 +102,7 @@ int RunAfter(const Args& args) {
     tracking::SettingsKey key;
     tracking::StoredRun stored = tracking::ReadStoredRun(key);
     if (stored.Kind() == tracking::ResumeKind::None) {
-        std::fprintf(stderr, "sentrix-cli: no stored run to finish\n");
+        PrintMessage("no stored run to finish");
         return kExitFailure;
     }
 
@@ -118,15 +111,26 @@ int RunAfter(const Args& args) {
     if (!choices.drivesUnchanged) {
         // The window would watch its fresh rows instead, comparing other trees
         // with the stored pictures; the run waits until the drives are back.
-        std::fprintf(stderr,
-                     "sentrix-cli: the drives have changed since the run was stored; its "
-                     "watched drives and folders are unknown, and the run stays stored\n");
+        PrintMessage(
+            "the drives have changed since the run was stored; its watched drives and folders "
+            "are unknown, and the run stays stored");
         return kExitFailure;
     }
 
     PrintStatus(std::string(tracking::kResumeCaption), tracking::ResumeDetail(stored.Kind()));
     tracking::RunDescription run = ResumedRun(choices, stored, reportOption);
     tracking::WorkFileSet files = tracking::MakeWorkFileSet(run.programDir, run.iniFiles);
+
+    // The report is checked before the after-pictures: a name that cannot
+    // work leaves the run stored, untouched, for another try.
+    bool reportExisted = false;
+    try {
+        reportExisted = CheckReportDestination(run.reportName, files);
+    } catch (const core::IoError& e) {
+        PrintMessage(run.reportName + ": " + e.what());
+        PrintMessage("the run stays stored; 'sentrix-cli after --report FILE' writes its report");
+        return kExitFailure;
+    }
 
     tracking::PhaseEnd end;
     try {
@@ -136,28 +140,17 @@ int RunAfter(const Args& args) {
             ForgetRun(key, files);
             throw;
         }
-        std::fprintf(stderr,
-                     "sentrix-cli: %s: %s\nsentrix-cli: the run stays stored; 'sentrix-cli after "
-                     "--report FILE' writes its report\n",
-                     run.reportName.c_str(), e.what());
+        tracking::DiscardPartialReport(run.reportName, reportExisted);
+        PrintMessage(run.reportName + ": " + e.what());
+        PrintMessage("the run stays stored; 'sentrix-cli after --report FILE' writes its report");
         return kExitFailure;
     } catch (...) {
         ForgetRun(key, files);
         throw;
     }
     ForgetRun(key, files);
-    if (end == tracking::PhaseEnd::Aborted) return kExitAborted;
-    if (Aborted()) {
-        std::fprintf(stderr,
-                     "sentrix-cli: aborted while comparing the registry; %s lacks the rest of "
-                     "the registry changes\n",
-                     run.reportName.c_str());
-        return kExitAborted;
-    }
-    core::TextWriter out = core::TextWriter::StandardOutput();
-    out.WriteLine(run.reportName);
-    out.Close();
-    return kExitOk;
+    if (end == tracking::PhaseEnd::Aborted) return AbortedRun();
+    return ReportWritten(run.reportName);
 }
 
 }  // namespace cli

@@ -1,5 +1,7 @@
 #include "registry/value_data.h"
 
+#include "core/text.h"
+
 #include "registry/snapshot_format.h"
 
 #include <windows.h>
@@ -45,8 +47,7 @@ void AppendDword(std::string& text, std::string_view data, bool bigEndian) {
 
 std::string OneLineName(std::string_view name) {
     std::string line(name);
-    std::replace_if(
-        line.begin(), line.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+    core::BlankLineBreaks(line);
     return line;
 }
 

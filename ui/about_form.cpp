@@ -2,6 +2,7 @@
 
 #include "ui/about_values.h"
 #include "ui/control_ids.h"
+#include "ui/toolkit/text_extent.h"
 
 #include "tracking/exe_type.h"
 #include "tracking/platform.h"
@@ -56,9 +57,6 @@ TAboutForm::TAboutForm(HWND owner)
     CreateFormWindow(owner);
     for (const auto& desc : kControls) Add(desc);
     SinkBackgrounds();
-    // A long processor name ends in an ellipsis rather than being cut mid-word.
-    HWND cpu = Item(kIdLabelCpu);
-    SetWindowLongPtrA(cpu, GWL_STYLE, GetWindowLongPtrA(cpu, GWL_STYLE) | SS_ENDELLIPSIS);
     Get(kIdAboutOk).onClick = [this] { SetModalResult(IDOK); };
     FormCreate();
 }
@@ -78,8 +76,13 @@ void TAboutForm::FormCreate() {
         SetText(kIdLabelCopyOf, "This copy of Windows NT is licensed to:");
         Get(kIdLabelProductId).helpContext = 0;
     }
-    SetText(kIdLabelCpu, ProcessorName() + (HasMathCoprocessor() ? " CPU and math coprocessor"
-                                                                 : " CPU, no math coprocessor"));
+    // A long processor name gives way to the coprocessor text, which stays whole.
+    RECT line{};
+    GetClientRect(Item(kIdLabelCpu), &line);
+    SetText(kIdLabelCpu, toolkit::FitKeepingTail(Item(kIdLabelCpu), Font(), ProcessorName(),
+                                                 HasMathCoprocessor() ? " CPU and math coprocessor"
+                                                                      : " CPU, no math coprocessor",
+                                                 line.right - line.left));
     RegisteredOwner owner = ReadRegisteredOwner(tracking::VersionKeyPath());
     if (owner.keyOpened) {
         SetText(kIdLabelUserName, owner.owner);

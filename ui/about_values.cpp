@@ -87,14 +87,22 @@ bool HasMathCoprocessor() {
 }
 
 std::string MemoryKbText(std::uint64_t totalBytes) {
+    // Digits in groups of three with the user's thousands separator, in the
+    // process code page (a separator such as a narrow no-break space is not
+    // ASCII).
     std::string digits = std::to_string(totalBytes / 1024);
-    char thousand[8] = ",", decimal[8] = ".";
-    GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_STHOUSAND, thousand, sizeof(thousand));
-    GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, decimal, sizeof(decimal));
-    NUMBERFMTA format{0, 1, 3, decimal, thousand, 1};
-    char out[64];
-    int n = GetNumberFormatA(LOCALE_USER_DEFAULT, 0, digits.c_str(), &format, out, sizeof(out));
-    return (n > 0 ? std::string(out) : digits) + " KB";
+    char thousand[16] = ",";
+    if (GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_STHOUSAND | LOCALE_USE_CP_ACP, thousand,
+                       sizeof(thousand)) == 0) {
+        thousand[0] = ',';
+        thousand[1] = '\0';
+    }
+    std::string grouped;
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) grouped += thousand;
+        grouped += digits[i];
+    }
+    return grouped + " KB";
 }
 
 std::string MemoryLoadText(unsigned load) {

@@ -5,6 +5,7 @@
 
 #include "ui/toolkit/glyphs.h"
 #include "ui/toolkit/scroll_box.h"
+#include "ui/toolkit/text_extent.h"
 
 #include "core/io_error.h"
 
@@ -93,13 +94,8 @@ void TForm1::SetDriveDir(int row, const std::string& text) {
     HWND label = Item(kIdDriveDirLabel0 + row);
     SetWindowTextA(label, text.c_str());
     // Sized to its text, as wide as the text is long.
-    HDC dc = GetDC(label);
-    HGDIOBJ old = SelectObject(dc, Font());
-    SIZE size{0, 0};
-    GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &size);
-    SelectObject(dc, old);
-    ReleaseDC(label, dc);
-    SetWindowPos(label, nullptr, 0, 0, size.cx, 20, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(label, nullptr, 0, 0, toolkit::TextWidth(label, Font(), text), 20,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     toolkit::UpdateScrollRange(Item(kIdScrollBox1));
 }
 

@@ -19,27 +19,17 @@
 
 namespace {
 
+using filetests::OneSecondAgo;
+using filetests::Sorted;
+
 using filetests::MakeFile;
 using filetests::MakeFolder;
 using Lines = std::vector<std::string>;
 
 constexpr filetests::LocalTime kOld = {2001, 2, 3, 4, 5, 6};
 
-FILETIME OneSecondAgo() {
-    FILETIME now{};
-    ::GetSystemTimeAsFileTime(&now);
-    ULARGE_INTEGER ticks{{now.dwLowDateTime, now.dwHighDateTime}};
-    ticks.QuadPart -= 10'000'000;
-    return {ticks.LowPart, ticks.HighPart};
-}
-
 size_t IndexOf(const Lines& lines, const std::string& line) {
     return std::find(lines.begin(), lines.end(), line) - lines.begin();
-}
-
-Lines Sorted(Lines lines) {
-    std::sort(lines.begin(), lines.end());
-    return lines;
 }
 
 class FileTimeScanTest : public ::testing::Test {

@@ -19,6 +19,9 @@
 
 namespace {
 
+using filetests::OneSecondAgo;
+using filetests::Sorted;
+
 using filetests::MakeFile;
 using filetests::MakeFolder;
 using filetests::SetWriteTime;
@@ -30,19 +33,6 @@ constexpr filetests::LocalTime kOld = {2001, 2, 3, 4, 5, 6};
 std::string PathOfLength(const std::string& folder, size_t length, char letter) {
     EXPECT_GT(length, folder.size() + 1);
     return folder + "\\" + std::string(length - folder.size() - 1, letter);
-}
-
-FILETIME OneSecondAgo() {
-    FILETIME now{};
-    ::GetSystemTimeAsFileTime(&now);
-    ULARGE_INTEGER ticks{{now.dwLowDateTime, now.dwHighDateTime}};
-    ticks.QuadPart -= 10'000'000;
-    return {ticks.LowPart, ticks.HighPart};
-}
-
-Lines Sorted(Lines lines) {
-    std::sort(lines.begin(), lines.end());
-    return lines;
 }
 
 // Level character and name of every entry line, root lines left out.

@@ -23,20 +23,10 @@
 
 namespace {
 
+using filetests::OneSecondAgo;
+using filetests::Sorted;
+
 using Lines = std::vector<std::string>;
-
-FILETIME OneSecondAgo() {
-    FILETIME now{};
-    ::GetSystemTimeAsFileTime(&now);
-    ULARGE_INTEGER ticks{{now.dwLowDateTime, now.dwHighDateTime}};
-    ticks.QuadPart -= 10'000'000;
-    return {ticks.LowPart, ticks.HighPart};
-}
-
-Lines Sorted(Lines lines) {
-    std::sort(lines.begin(), lines.end());
-    return lines;
-}
 
 // Each folder of the watched root with the names of its own entries.
 std::map<std::string, Lines> ContentByFolder(const std::string& snapshot) {

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace filetests {
 
 FILETIME UtcOf(LocalTime local) {
@@ -51,6 +53,19 @@ std::string Entry(char level, std::string_view stamp, std::string_view name) {
 
 std::string Root(std::string_view root) {
     return "0" + std::string(root) + "\r\n";
+}
+
+FILETIME OneSecondAgo() {
+    FILETIME now{};
+    ::GetSystemTimeAsFileTime(&now);
+    ULARGE_INTEGER ticks{{now.dwLowDateTime, now.dwHighDateTime}};
+    ticks.QuadPart -= 10'000'000;
+    return {ticks.LowPart, ticks.HighPart};
+}
+
+std::vector<std::string> Sorted(std::vector<std::string> lines) {
+    std::sort(lines.begin(), lines.end());
+    return lines;
 }
 
 }  // namespace filetests

@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace filetests {
 
@@ -28,5 +29,12 @@ void SetWriteTime(const std::string& path, LocalTime time);
 std::string Entry(char level, std::string_view stamp, std::string_view name);
 // A root line: "0" + root + CR LF.
 std::string Root(std::string_view root);
+
+// The start of a file-time scan: one second before now, so that what a
+// test makes next counts as written after it.
+FILETIME OneSecondAgo();
+
+// The lines in byte order, for comparing lists whose order is not the point.
+std::vector<std::string> Sorted(std::vector<std::string> lines);
 
 }  // namespace filetests

@@ -37,9 +37,10 @@ protected:
     static void SetUpTestSuite() {
         testsupport::TempDir scratch;
         ProgramRun warmUp = testsupport::RunProgram(
-            Quoted(testsupport::BuiltProgram("sentrix-cli.exe")) + " track --no-ini --watch " +
-            Quoted(scratch.Path()) + " --report " + Quoted(scratch / "warm-up.rpt") + " -- " +
-            Quoted(testsupport::BuiltProgram("sample_installer.exe")));
+            Quoted(testsupport::BuiltProgram("sentrix-cli.exe")) +
+            " track --wait-tree --no-ini --watch " + Quoted(scratch.Path()) + " --report " +
+            Quoted(scratch / "warm-up.rpt") + " -- " +
+            Quoted(testsupport::BuiltProgram("sample_installer.exe")) + " --child-delay 10");
         ASSERT_EQ(warmUp.exitCode, 0u) << warmUp.err;
     }
 
@@ -309,17 +310,16 @@ TEST_F(TrackRun, AFailedStartPrintsTheSystemMessageAndWritesNoReport) {
 }
 
 TEST_F(TrackRun, AReportThatCannotBeCreatedIsAFailureNotASuccess) {
+    // Found out before the first picture: nothing is recorded, nothing stored.
     report = dir / "no such folder\\install.rpt";
     ProgramRun run = Track("--watch " + Quoted(watched) + " --no-ini", installer, "");
     EXPECT_EQ(run.exitCode, 1u);
-    EXPECT_EQ(run.out, "");
     EXPECT_NE(run.err.find("Invalid filename"), std::string::npos) << run.err;
-    // The run is kept for `after`, which finishes it under another name.
-    std::string other = dir / "other.rpt";
-    ProgramRun after = testsupport::RunProgram(
-        Quoted(testsupport::BuiltProgram("sentrix-cli.exe")) + " after --report " + Quoted(other));
-    EXPECT_EQ(after.exitCode, 0u) << after.err;
-    EXPECT_EQ(after.out, other + "\r\n");
+    ExpectNothingRecorded(run, "a report in a missing folder");
+    ProgramRun after =
+        testsupport::RunProgram(Quoted(testsupport::BuiltProgram("sentrix-cli.exe")) + " after");
+    EXPECT_EQ(after.exitCode, 1u) << after.err;
+    EXPECT_NE(after.err.find("no stored run"), std::string::npos) << after.err;
 }
 
 // Each refusal comes before the first picture and before the installer starts.
@@ -371,25 +371,42 @@ TEST_F(TrackRun, ABadReportProgramOrRootIsRefusedBeforeAnythingIsRecorded) {
 // The report fails only at the end (the installer makes a folder of its
 // name): the run is kept, its snapshots named, and no report left behind.
 TEST_F(TrackRun, AReportThatFailsAtTheEndKeepsTheRun) {
-    report = watched + "\\NewFolder";
+    // The installer makes a folder where the report goes: the name passes the
+    // checks before the run and fails only when the report is written.
+    const std::string failing = watched + "\\NewFolder";
+    const std::string wanted = report;
+    report = failing;
     ProgramRun run =
         Track("--watch " + Quoted(watched) + " " + iniOptions, installer, InstallerWork());
     EXPECT_EQ(run.exitCode, 1u) << run.err;
     EXPECT_EQ(run.out, "");
-    EXPECT_NE(run.err.find("sentrix-cli: " + report + ": "), std::string::npos) << run.err;
-    EXPECT_NE(run.err.find("the snapshots of the run are kept:"), std::string::npos) << run.err;
-    const std::vector<std::string> kept = {"Sentrx$$.$$1", "Sentrx$$.$$2", "REG$$$$$.$$1",
-                                           "REG$$$$$.$$2", "DEV$$$$$.$$1", "APP.$$2"};
-    for (const std::string& name : kept) {
-        const std::string path = testsupport::BuiltProgram(name);
-        EXPECT_TRUE(testsupport::FileExists(path)) << name;
-        EXPECT_NE(run.err.find(path), std::string::npos) << name;
-        ::DeleteFileA(path.c_str());
+    EXPECT_NE(run.err.find("sentrix-cli: " + failing + ": "), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("the run is stored; 'sentrix-cli after --report FILE'"),
+              std::string::npos)
+        << run.err;
+    for (const char* name : {"Sentrx$$.$$1", "REG$$$$$.$$1", "DEV$$$$$.$$1", "APP.$$1"}) {
+        EXPECT_TRUE(testsupport::FileExists(testsupport::BuiltProgram(name))) << name;
     }
-    for (const char* name : {"APP.$$1", "SYSTEM.$$1", "SYSTEM.$$2", "DEV$$$$$.$$2"})
-        ::DeleteFileA(testsupport::BuiltProgram(name).c_str());
-    DWORD attributes = ::GetFileAttributesA(report.c_str());
+    DWORD attributes = ::GetFileAttributesA(failing.c_str());
     EXPECT_TRUE(attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY));
+
+    // While it waits, no other run may take its work files.
+    report = wanted;
+    ProgramRun refused = Track("--no-ini --watch " + Quoted(watched), installer, InstallerWork());
+    EXPECT_EQ(refused.exitCode, 1u) << refused.err;
+    EXPECT_NE(refused.err.find("a stored run is waiting for its report"), std::string::npos)
+        << refused.err;
+    EXPECT_TRUE(testsupport::FileExists(testsupport::BuiltProgram("REG$$$$$.$$1")));
+
+    // The stored run is finished under another name; nothing of it stays.
+    ProgramRun after = testsupport::RunProgram(
+        Quoted(testsupport::BuiltProgram("sentrix-cli.exe")) + " after --report " + Quoted(wanted));
+    ASSERT_EQ(after.exitCode, 0u) << after.err;
+    EXPECT_EQ(after.out, wanted + "\r\n");
+    EXPECT_TRUE(testsupport::FileExists(wanted));
+    for (const char* name : {"Sentrx$$.$$1", "Sentrx$$.$$2", "REG$$$$$.$$1", "REG$$$$$.$$2"}) {
+        EXPECT_FALSE(testsupport::FileExists(testsupport::BuiltProgram(name))) << name;
+    }
 }
 
 // An installer that leaves a program running: the wait ends by --timeout or

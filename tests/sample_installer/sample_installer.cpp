@@ -251,9 +251,15 @@ void LeaveCopyRunning(const std::string& file) {
     ::CloseHandle(info.hProcess);
 }
 
+// Waits until `file` exists, or its folder is gone (the test that started
+// this copy is over and cleaned up before the copy looked), at most 300 s.
 void WaitForFile(const std::string& file) {
-    for (int i = 0; i < 3000 && ::GetFileAttributesA(file.c_str()) == INVALID_FILE_ATTRIBUTES; ++i)
+    const std::string folder = file.substr(0, file.find_last_of("\\/"));
+    for (int i = 0; i < 3000; ++i) {
+        if (::GetFileAttributesA(file.c_str()) != INVALID_FILE_ATTRIBUTES) return;
+        if (::GetFileAttributesA(folder.c_str()) == INVALID_FILE_ATTRIBUTES) return;
         ::Sleep(100);
+    }
 }
 
 }  // namespace

@@ -198,8 +198,10 @@ TEST_F(TwoPhaseRun, AfterWithNothingStoredSaysSo) {
 }
 
 TEST_F(TwoPhaseRun, UsageErrorsStoreNothing) {
+    const std::string other = dir / "other";
+    ASSERT_TRUE(::CreateDirectoryA(other.c_str(), nullptr));
     const std::string cases[] = {
-        "before --watch " + Quoted(watched) + " --watch " + Quoted(dir.Path()),  // one drive
+        "before --watch " + Quoted(watched) + " --watch " + Quoted(other),  // one drive
         "before --no-ini -- " + Quoted(installer),
         "before --wait-tree",
         "before --mode fast",
@@ -217,16 +219,25 @@ TEST_F(TwoPhaseRun, UsageErrorsStoreNothing) {
 
 TEST_F(TwoPhaseRun, AReportThatCannotBeWrittenKeepsTheRunForAnotherName) {
     Lines expected = TrackReport("disk");
-    std::string bad = dir / "no such folder\\x.rpt";
+    // A report name that cannot work is refused before anything is recorded.
+    std::string missingFolder = dir / "no such folder\\x.rpt";
+    ProgramRun refused = Cli("before " + Options("disk") + " --report " + Quoted(missingFolder));
+    EXPECT_EQ(refused.exitCode, 1u);
+    EXPECT_NE(refused.err.find("Invalid filename"), std::string::npos) << refused.err;
+    EXPECT_FALSE(SurvivalExists());
+    EXPECT_FALSE(WorkFile("REG$$$$$.$$1"));
+
+    // The installer makes a folder where the stored report goes: after refuses
+    // that name and keeps the run for another.
+    std::string bad = watched + "\\NewFolder";
     ProgramRun before = Cli("before " + Options("disk") + " --report " + Quoted(bad));
     ASSERT_EQ(before.exitCode, 0u) << before.err;
     Installer(InstallerWork());
 
     ProgramRun failed = Cli("after");
-    EXPECT_EQ(failed.exitCode, 1u);
+    EXPECT_NE(failed.exitCode, 0u);
     EXPECT_EQ(failed.out, "");
-    EXPECT_NE(failed.err.find("Invalid filename"), std::string::npos) << failed.err;
-    EXPECT_NE(failed.err.find("stays stored"), std::string::npos) << failed.err;
+    EXPECT_NE(failed.err.find("is a folder"), std::string::npos) << failed.err;
     EXPECT_EQ(Stored("Survival", "ReportName"), bad);
     EXPECT_TRUE(WorkFile("REG$$$$$.$$1"));
 
@@ -240,12 +251,14 @@ TEST_F(TwoPhaseRun, AReportThatCannotBeWrittenKeepsTheRunForAnotherName) {
 
 TEST_F(TwoPhaseRun, TrackWhoseReportCannotBeWrittenIsFinishedByAfter) {
     Lines expected = TrackReport("disk");
-    std::string bad = dir / "no such folder\\x.rpt";
+    // The installer makes a folder where the report goes, so the report
+    // fails only when it is written.
+    std::string bad = watched + "\\NewFolder";
     ProgramRun track = Cli("track " + Options("disk") + " --report " + Quoted(bad) + " -- " +
                            Quoted(installer) + " " + InstallerWork());
     EXPECT_EQ(track.exitCode, 1u);
     EXPECT_EQ(track.out, "");
-    EXPECT_NE(track.err.find("Invalid filename"), std::string::npos) << track.err;
+    EXPECT_NE(track.err.find("sentrix-cli: " + bad + ": "), std::string::npos) << track.err;
     EXPECT_NE(track.err.find("after --report FILE"), std::string::npos) << track.err;
     EXPECT_EQ(Stored("Survival", "SurvivedRestart"), "TwoPhase");
     EXPECT_TRUE(Stored("Survival", "ExeType").has_value());

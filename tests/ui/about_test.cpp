@@ -6,6 +6,7 @@
 #include "ui/about_values.h"
 #include "ui/control_ids.h"
 #include "ui/toolkit/application.h"
+#include "ui/toolkit/text_extent.h"
 
 #include "tracking/exe_type.h"
 #include "tracking/platform.h"
@@ -90,10 +91,23 @@ TEST(AboutForm, IsFilledWhenCreatedAndActivated) {
 
     std::string cpu = about.Text(kIdLabelCpu);
     EXPECT_EQ(cpu.find("Unknown ("), std::string::npos) << cpu;
-    EXPECT_TRUE(cpu.ends_with(" CPU and math coprocessor") ||
-                cpu.ends_with(" CPU, no math coprocessor"))
+    // The coprocessor text stays whole; a processor name too long for the
+    // line is cut and ends in an ellipsis.
+    std::string suffix = cpu.ends_with(" CPU and math coprocessor") ? " CPU and math coprocessor"
+                                                                    : " CPU, no math coprocessor";
+    ASSERT_TRUE(cpu.ends_with(suffix)) << cpu;
+    std::string head = cpu.substr(0, cpu.size() - suffix.size());
+    const std::string ellipsis = "\xE2\x80\xA6";
+    if (head != ProcessorName()) {
+        ASSERT_TRUE(head.ends_with(ellipsis)) << cpu;
+        EXPECT_TRUE(ProcessorName().starts_with(head.substr(0, head.size() - ellipsis.size())))
+            << cpu;
+    }
+    RECT line{};
+    GetClientRect(GetDlgItem(about.Handle(), kIdLabelCpu), &line);
+    EXPECT_LE(toolkit::TextWidth(GetDlgItem(about.Handle(), kIdLabelCpu), about.Font(), cpu),
+              line.right)
         << cpu;
-    EXPECT_TRUE(cpu.starts_with(ProcessorName())) << cpu;
 
     EXPECT_EQ(about.Text(kIdPhysMemory), "");  // filled on activation
     about.FormActivate();

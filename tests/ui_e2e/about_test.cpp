@@ -111,7 +111,14 @@ TEST(AboutBox, ShowsItsTextsAndTheMachinesValues) {
     const std::string name = Trimmed(
         MachineString("HARDWARE\\DESCRIPTION\\System\\CentralProcessor\\0", "ProcessorNameString"));
     if (!name.empty()) {
-        EXPECT_NE(cpu.find(name), std::string::npos) << cpu;
+        // The whole name, or, when it is too long for the line, its start
+        // and an ellipsis: the coprocessor text is never the part cut.
+        const std::string head = cpu.substr(0, cpu.size() - suffix.size());
+        const std::string ellipsis = "\xE2\x80\xA6";
+        if (head != name) {
+            ASSERT_TRUE(head.size() > ellipsis.size() && head.ends_with(ellipsis)) << cpu;
+            EXPECT_TRUE(name.starts_with(head.substr(0, head.size() - ellipsis.size()))) << cpu;
+        }
     }
 }
 
