@@ -82,9 +82,8 @@ void TForm1::SetClientSizeTo(int id, int right, int below) {
 }
 
 void TForm1::SetTopmost(bool topmost) {
-    // Only the window itself: its owned windows (the folder picker) stay as
-    // they are. With them, Wine moves the owned window into the topmost band
-    // and leaves this one below it, not topmost.
+    // Only the window itself: the folder picker it owns, hidden during a
+    // run, is left where it is in the z-order.
     SetWindowPos(Handle(), topmost ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOOWNERZORDER);
 }
