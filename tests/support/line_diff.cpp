@@ -16,11 +16,21 @@ namespace testsupport {
             << " lines, expected " << expected.size() << ")\n";
     size_t last = std::max(actual.size(), expected.size());
     for (size_t i = first; i < last && i < first + 40; ++i) {
-        failure << "  line " << i + 1 << "\n    actual:   "
-                << (i < actual.size() ? "[" + actual[i] + "]" : "(none)") << "\n    expected: "
-                << (i < expected.size() ? "[" + expected[i] + "]" : "(none)") << "\n";
+        failure << "  line " << i + 1
+                << "\n    actual:   " << (i < actual.size() ? "[" + actual[i] + "]" : "(none)")
+                << "\n    expected: " << (i < expected.size() ? "[" + expected[i] + "]" : "(none)")
+                << "\n";
     }
     return failure;
+}
+
+std::string WithCrLf(const std::string& text) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        out += text[i];
+        if (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n')) out += '\n';
+    }
+    return out;
 }
 
 }  // namespace testsupport

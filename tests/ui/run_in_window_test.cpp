@@ -6,6 +6,7 @@
 #include "core/file_exists.h"
 #include "tests/support/console_run.h"
 #include "tests/support/file_fixtures.h"
+#include "tests/support/line_diff.h"
 #include "tests/support/message_capture.h"
 #include "tests/support/temp_dir.h"
 #include "tests/ui/form_fixture.h"
@@ -31,16 +32,6 @@ SIZE ClientSize(HWND window) {
     RECT r;
     GetClientRect(window, &r);
     return {r.right, r.bottom};
-}
-
-// The rich edit keeps a paragraph end as CR alone.
-std::string WithCrLf(const std::string& text) {
-    std::string out;
-    for (size_t i = 0; i < text.size(); ++i) {
-        out += text[i];
-        if (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n')) out += '\n';
-    }
-    return out;
 }
 
 // A window started in a folder of its own (its work files and report land
@@ -122,7 +113,7 @@ TEST_F(WindowRun, AWholeRunEndsInTheReportPageShowingTheReportFile) {
     const std::string report = testsupport::ReadFileBytes(Report());
     EXPECT_TRUE(report.starts_with("Installation report: Sample 1.0\r\n"));
     EXPECT_NE(report.find("FILES AND DIRECTORIES ADDED: "), std::string::npos);
-    EXPECT_EQ(WithCrLf(w().Text(kIdRichEdit1)), report);
+    EXPECT_EQ(testsupport::WithCrLf(w().Text(kIdRichEdit1)), report);
     EXPECT_EQ(GetFocus(), w().Item(kIdRichEdit1));
     EXPECT_TRUE(w().Visible(kIdBtnClose));
     EXPECT_FALSE(w().Visible(kIdBtnCancel));

@@ -30,16 +30,6 @@ std::string Quoted(const std::string& text) {
     return "\"" + text + "\"";
 }
 
-// The rich edit keeps a paragraph end as CR alone.
-std::string WithCrLf(const std::string& text) {
-    std::string out;
-    for (size_t i = 0; i < text.size(); ++i) {
-        out += text[i];
-        if (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n')) out += '\n';
-    }
-    return out;
-}
-
 class WindowRun : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -144,7 +134,7 @@ TEST_F(WindowRun, FinishToTheReportPageWritesTheReportTrackWrites) {
         EXPECT_TRUE(IsUsable(window[ui::kIdBtnClose]));
         EXPECT_TRUE(IsNotSeen(window[ui::kIdBtnCancel]));
         const std::string report = testsupport::ReadFileBytes(reportName);
-        EXPECT_EQ(WithCrLf(TextOf(window[ui::kIdRichEdit1])), report);
+        EXPECT_EQ(testsupport::WithCrLf(TextOf(window[ui::kIdRichEdit1])), report);
 
         uidriver::Click(window[ui::kIdBtnClose]);
         window.Process().WaitForExit();
