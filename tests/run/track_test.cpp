@@ -4,6 +4,7 @@
 #include "tests/support/console_run.h"
 #include "tests/support/file_fixtures.h"
 #include "tests/support/line_diff.h"
+#include "tests/support/sample_installer_run.h"
 #include "tests/support/temp_dir.h"
 #include "tracking/platform.h"
 
@@ -68,14 +69,10 @@ protected:
     }
 
     std::string InstallerWork() const {
-        return "--dir " + Quoted(watched) + " --ini " + Quoted(appIni) + " --system-ini " +
-               Quoted(systemIni) + " --reg " + Quoted("HKLM\\" + regPath);
+        return testsupport::SampleInstallerWork(watched, appIni, systemIni, regPath);
     }
 
-    void Installer(const std::string& arguments) {
-        ProgramRun run = testsupport::RunProgram(Quoted(installer) + " " + arguments);
-        ASSERT_EQ(run.exitCode, 0u) << run.err;
-    }
+    void Installer(const std::string& arguments) { testsupport::RunSampleInstaller(arguments); }
 
     // Runs track with the options and the installer's arguments; the report goes to `report`.
     ProgramRun Track(const std::string& options, const std::string& program,

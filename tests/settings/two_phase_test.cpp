@@ -6,6 +6,7 @@
 #include "tests/support/console_run.h"
 #include "tests/support/file_fixtures.h"
 #include "tests/support/line_diff.h"
+#include "tests/support/sample_installer_run.h"
 #include "tests/support/temp_dir.h"
 #include "tracking/drive_rows.h"
 #include "tracking/settings_key.h"
@@ -74,14 +75,10 @@ protected:
     }
 
     std::string InstallerWork() const {
-        return "--dir " + Quoted(watched) + " --ini " + Quoted(appIni) + " --system-ini " +
-               Quoted(systemIni) + " --reg " + Quoted("HKLM\\" + regPath);
+        return testsupport::SampleInstallerWork(watched, appIni, systemIni, regPath);
     }
 
-    void Installer(const std::string& arguments) {
-        ProgramRun run = testsupport::RunProgram(Quoted(installer) + " " + arguments);
-        ASSERT_EQ(run.exitCode, 0u) << run.err;
-    }
+    void Installer(const std::string& arguments) { testsupport::RunSampleInstaller(arguments); }
 
     // Puts the files, INI files and registry back as they were before an install.
     void Prepare() {

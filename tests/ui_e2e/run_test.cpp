@@ -7,6 +7,7 @@
 #include "tests/support/console_run.h"
 #include "tests/support/file_fixtures.h"
 #include "tests/support/line_diff.h"
+#include "tests/support/sample_installer_run.h"
 #include "tests/support/temp_dir.h"
 #include "tests/ui_driver/input.h"
 #include "tests/ui_driver/wait.h"
@@ -40,13 +41,9 @@ protected:
     void TearDown() override { ::RegDeleteTreeA(HKEY_LOCAL_MACHINE, regPath.c_str()); }
 
     std::string InstallerWork() const {
-        return "--dir " + Quoted(watched) + " --ini " + Quoted(appIni) + " --system-ini " +
-               Quoted(systemIni) + " --reg " + Quoted("HKLM\\" + regPath);
+        return testsupport::SampleInstallerWork(watched, appIni, systemIni, regPath);
     }
-    void Installer(const std::string& arguments) {
-        testsupport::ProgramRun run = testsupport::RunProgram(Quoted(installer) + " " + arguments);
-        ASSERT_EQ(run.exitCode, 0u) << run.err;
-    }
+    void Installer(const std::string& arguments) { testsupport::RunSampleInstaller(arguments); }
 
     // The stored choices: every page skipped, only the scratch folder watched
     // (a DIR> row on its drive), the fixture's two INI files.
