@@ -15,11 +15,14 @@
 #include "tracking/drive_rows.h"
 #include "tracking/exe_type.h"
 #include "tracking/run.h"
+#include "tracking/run_once.h"
 #include "tracking/settings_key.h"
+#include "tracking/stored_run.h"
 #include "tracking/work_file_set.h"
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -57,6 +60,12 @@ struct MainFormOptions {
     // "Sentrx" subkey the CleanRegistry switch deletes (tests use keys of their own).
     std::string settingsKeyPath = std::string(tracking::kSettingsKeyPath);
     std::string makerKeyPath = std::string(tracking::kMakerKeyPath);
+    // The one-time start list below HKEY_CURRENT_USER that a shutdown during
+    // a run writes to.
+    std::string runOnceKeyPath = std::string(tracking::kRunOnceKeyPath);
+    // What happens once a shutdown has stored the run: the program ends, as
+    // the session does (tests keep their process).
+    std::function<void()> endProgram = [] { ExitProcess(0); };
 };
 
 class TForm1 : public toolkit::Form {
@@ -96,6 +105,12 @@ public:
     // Starts the install program and its watch; false (the system's error
     // code the thread's last error) when it could not be started.
     bool LaunchInstaller();
+
+    // The run across two starts: the two-phase pause at the end of the
+    // before-phase, the shutdown message, and the resume at start-up.
+    void PauseTwoPhase();
+    void WMEndSession(bool sessionEnds);
+    void ResumeRun(tracking::SettingsKey& key, const tracking::StoredRun& stored);
 
     // The settings store: loaded at start, saved at close.
     bool CleanRegistrySwitch();
@@ -143,6 +158,7 @@ public:
     std::array<int, kSubPageCount> SkipBoxes{};
 
 protected:
+    LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
     void OnClose() override;
     void PaintImage(int id, HDC dc, const RECT& rect) override;
 
@@ -161,6 +177,7 @@ private:
     void SetTopmost(bool topmost);
     void ShowRunStrip();
     void ShowReportPage(const std::string& reportName);
+    void ShowEndPage(int page);
     void SetClientSizeTo(int id, int right, int below);
     void DeleteWorkFilesUnlessStored();
 

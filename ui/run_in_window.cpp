@@ -114,7 +114,9 @@ void TForm1::BtnFinishClick() {
     }
     StartTime = run.startTime;
     if (Text(kIdEditInstallName).empty()) {
-        // The two-phase pause is stored here once the window resumes runs.
+        // No install program: the user runs it by hand, and the next start
+        // of this program finishes the run.
+        PauseTwoPhase();
         return;
     }
     if (LaunchInstaller()) {
@@ -165,16 +167,25 @@ void TForm1::BtnDoneClick() {
 }
 
 void TForm1::ShowReportPage(const std::string& reportName) {
-    SetTopmost(false);
-    NotebookMain().SetActivePage(kGetInfo);
-    NotebookSub().SetActivePage(kReportPage);
-    SetClientSizeTo(kIdBtnCancel, 7, 6);
+    ShowEndPage(kReportPage);
+    // A resumed run may have been given its name only at this start.
+    SetText(kIdReportNameLabel, reportName);
     SetText(kIdRichEdit1, FileText(reportName));
     FocusControl(kIdRichEdit1);
+}
+
+// The last page of a run in this start of the program, the report or the
+// two-phase pause: a normal window again, with Close in front.
+void TForm1::ShowEndPage(int page) {
+    SetTopmost(false);
+    NotebookMain().SetActivePage(kGetInfo);
+    NotebookSub().SetActivePage(page);
+    SetClientSizeTo(kIdBtnCancel, 7, 6);
     BringToFront(kIdBtnClose, kIdBtnCancel);
     SetDefaultButton(Get(kIdBtnNext), false);
     SetDefaultButton(Get(kIdBtnFinish), false);
     SetDefaultButton(Get(kIdBtnClose), true);
+    FocusControl(kIdBtnClose);
 }
 
 void TForm1::BtnAbortClick() {
@@ -184,6 +195,14 @@ void TForm1::BtnAbortClick() {
 
 void TForm1::BtnCancelClick() {
     Close();
+}
+
+LRESULT TForm1::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_ENDSESSION) {
+        Invoke([this, wParam] { WMEndSession(wParam != 0); });
+        return 0;
+    }
+    return Form::WindowProc(msg, wParam, lParam);
 }
 
 void TForm1::OnClose() {

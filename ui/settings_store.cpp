@@ -92,7 +92,7 @@ void TForm1::LoadSettings() {
     if (choices.drivesUnchanged) ApplyDriveRows(choices.rows);
     for (const tracking::SettingsWarning& warning : choices.warnings)
         toolkit::ShowWarning(Handle(), warning.text, warning.helpContext);
-    // The resume of a stored run (stored.Kind() != None) follows here.
+    if (runStored) ResumeRun(key, stored);
 }
 
 void TForm1::ChooseDefaultReportName() {

@@ -18,6 +18,10 @@ ui::DriveListing ListingOf(const DriveTable& table) {
             }};
 }
 
+std::string RunOnceKeyPathOf(const testsupport::SettingsFixture& settings) {
+    return settings.ParentPath() + "\\RunOnce";
+}
+
 FormFixture::FormFixture(const DriveTable& drives, const std::string& commandLine)
     : FormFixture(FormSetup{.drives = drives, .commandLine = commandLine}) {}
 
@@ -34,6 +38,8 @@ FormFixture::FormFixture(const FormSetup& setup) {
     options.programPath = setup.programPath;
     options.settingsKeyPath = settings->KeyPath();
     options.makerKeyPath = settings->ParentPath();
+    options.runOnceKeyPath = RunOnceKeyPathOf(*settings);
+    options.endProgram = [this] { ++programEnds; };
     options.helpSystem = [this](HWND, unsigned command, unsigned long data) {
         if (onHelp) onHelp({command, data});
         help.push_back({command, data});

@@ -37,6 +37,10 @@ struct FormSetup {
     const testsupport::SettingsFixture* settings = nullptr;
 };
 
+// The one-time start list that the window of a fixture writes to, beside
+// its settings key.
+std::string RunOnceKeyPathOf(const testsupport::SettingsFixture& settings);
+
 class FormFixture {
 public:
     explicit FormFixture(const DriveTable& drives = {{'c', DRIVE_FIXED}},
@@ -56,6 +60,8 @@ public:
     void Pump();
 
     std::vector<HelpCall> help;
+    // How often the window ended the program (after storing a run at a shutdown).
+    int programEnds = 0;
     // Runs at each help request, before it is recorded.
     std::function<void(const HelpCall&)> onHelp;
 

@@ -165,6 +165,50 @@ TEST_F(WindowRun, AReportThatCannotBeCreatedShowsTheErrorAndNoReportPage) {
     EXPECT_FALSE(core::IsExistingFile(Report()));
 }
 
+TEST_F(WindowRun, ABlankInstallNamePausesTheRunAndCloseKeepsItsWorkFiles) {
+    w().SetText(kIdEditDescript, "By hand 1.0");
+    f->WalkTo(kFinalPage);
+    f->Click(kIdBtnFinish);
+    ASSERT_EQ(w().RunState, 8) << w().Text(kIdStatusLabel1);
+    EXPECT_EQ(w().NotebookMain().ActivePage(), kGetInfo);
+    EXPECT_EQ(f->Page(), kTwoPhase);
+    SIZE page = ClientSize(w().Handle());
+    EXPECT_EQ(page.cx, 440);
+    EXPECT_EQ(page.cy, 294);
+    EXPECT_TRUE(w().Visible(kIdBtnClose));
+    EXPECT_FALSE(w().Visible(kIdBtnCancel));
+    EXPECT_EQ(settings.Text("Survival", "SurvivedRestart"), "TwoPhase");
+    EXPECT_EQ(settings.Text("Survival", "Description"), "By hand 1.0");
+    EXPECT_EQ(settings.Text("Survival", "ReportName"), Report());
+    EXPECT_FALSE(settings.Text("Survival", "ExeType"));
+    EXPECT_EQ(settings.Text("WatchDrive", "d0"), "2");
+    EXPECT_EQ(settings.Text("WatchDir", "d0"), watched);
+
+    w().Close();
+    f->Pump();
+    EXPECT_TRUE(core::IsExistingFile(program / "Sentrx$$.$$1"));
+    EXPECT_TRUE(core::IsExistingFile(program / "REG$$$$$.$$1"));
+    EXPECT_EQ(settings.Text("Survival", "SurvivedRestart"), "TwoPhase");
+}
+
+TEST_F(WindowRun, APauseThatCannotBeStoredIsNotShownAsOneAndCloseCleansUp) {
+    testsupport::ScopedRegistryKey key(HKEY_CURRENT_USER, settings.KeyPath());
+    key.CreateKey("Survival");
+    key.LockKey("Survival");
+    f->WalkTo(kFinalPage);
+    MessageCapture boxes;
+    f->Click(kIdBtnFinish);
+    ASSERT_EQ(boxes.messages.size(), 1u);
+    EXPECT_TRUE(boxes.messages[0].text.starts_with("Failed to create key "))
+        << boxes.messages[0].text;
+    EXPECT_NE(w().RunState, 8);
+    EXPECT_EQ(w().NotebookMain().ActivePage(), kInstalling);
+    EXPECT_FALSE(w().Enabled(kIdBtnDone));
+    w().Close();
+    f->Pump();
+    EXPECT_FALSE(AnyWorkFileLeft());
+}
+
 TEST(RunStateHelp, TheStatusStripsHelpButtonOpensTheTopicOfTheState) {
     FormFixture f;
     const struct {

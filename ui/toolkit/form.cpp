@@ -263,11 +263,21 @@ void Form::SetColor(int id, COLORREF color) {
 
 void Form::FocusControl(int id) {
     HWND h = Item(id);
-    if (IsWindowVisible(h) && IsWindowEnabled(h)) SetFocus(h);
+    if (!IsWindowEnabled(h)) return;
+    if (IsWindowVisible(h)) {
+        SetFocus(h);
+    } else if (!IsWindowVisible(Handle()) && (GetWindowLongPtrA(h, GWL_STYLE) & WS_VISIBLE)) {
+        // The form is not shown yet: the control gets the focus when it is.
+        lastFocus_ = h;
+    }
 }
 
 void Form::Show() {
     ShowWindow(Handle(), SW_SHOW);
+    // The activation comes before the form counts as visible, so a control
+    // chosen for the focus while it was hidden gets it here.
+    if (lastFocus_ && IsWindowVisible(lastFocus_) && GetActiveWindow() == Handle())
+        SetFocus(lastFocus_);
     UpdateWindow(Handle());
 }
 

@@ -68,6 +68,8 @@ public:
     // Of two controls in one place, `front` is seen and used, `back` hidden behind it.
     void BringToFront(int front, int back);
     void SetColor(int id, COLORREF color);
+    // Focuses a shown, enabled control; before the form is first shown, the
+    // control that gets the focus when it is.
     void FocusControl(int id);
 
     HFONT Font() const { return font_.Get() ? static_cast<HFONT>(font_.Get()) : nullptr; }
