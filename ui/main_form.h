@@ -177,7 +177,7 @@ private:
     void SetTopmost(bool topmost);
     void ShowRunStrip();
     void ShowReportPage(const std::string& reportName);
-    void ShowEndPage(int page);
+    void ShowEndPage(int page, int focus);
     void SetClientSizeTo(int id, int right, int below);
     void DeleteWorkFilesUnlessStored();
 

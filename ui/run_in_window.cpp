@@ -167,25 +167,25 @@ void TForm1::BtnDoneClick() {
 }
 
 void TForm1::ShowReportPage(const std::string& reportName) {
-    ShowEndPage(kReportPage);
     // A resumed run may have been given its name only at this start.
     SetText(kIdReportNameLabel, reportName);
     SetText(kIdRichEdit1, FileText(reportName));
-    FocusControl(kIdRichEdit1);
+    ShowEndPage(kReportPage, kIdRichEdit1);
 }
 
 // The last page of a run in this start of the program, the report or the
-// two-phase pause: a normal window again, with Close in front.
-void TForm1::ShowEndPage(int page) {
+// two-phase pause: a normal window again, with Close in front; the focus is
+// the last step.
+void TForm1::ShowEndPage(int page, int focus) {
     SetTopmost(false);
     NotebookMain().SetActivePage(kGetInfo);
     NotebookSub().SetActivePage(page);
     SetClientSizeTo(kIdBtnCancel, 7, 6);
-    BringToFront(kIdBtnClose, kIdBtnCancel);
     SetDefaultButton(Get(kIdBtnNext), false);
     SetDefaultButton(Get(kIdBtnFinish), false);
     SetDefaultButton(Get(kIdBtnClose), true);
-    FocusControl(kIdBtnClose);
+    BringToFront(kIdBtnClose, kIdBtnCancel);
+    FocusControl(focus);
 }
 
 void TForm1::BtnAbortClick() {

@@ -19,7 +19,7 @@ void TForm1::PauseTwoPhase() {
     // Only a run that is stored keeps its work files at close: a failure
     // above leaves the run as it is, and closing deletes them.
     RunState = 8;
-    ShowEndPage(kTwoPhase);
+    ShowEndPage(kTwoPhase, kIdBtnClose);
 }
 
 void TForm1::WMEndSession(bool sessionEnds) {

@@ -5,13 +5,15 @@
 //
 //   sample_installer [--prepare] [--dir DIR] [--ini FILE] [--system-ini FILE]
 //                    [--reg HKCU|HKLM\PATH] [--child-delay MS]
-//                    [--linger-until FILE] [--exit-code N]
+//                    [--linger-until FILE] [--wait-until FILE] [--exit-code N]
 //
 // With --child-delay the program starts a copy of itself that waits MS
 // milliseconds before it installs, and ends at once: an installer that
 // hands its work to another process. With --linger-until it installs and
 // leaves a copy of itself running until FILE exists (at most five minutes),
-// as an installer does that starts the installed program. --exit-code sets
+// as an installer does that starts the installed program. With --wait-until
+// it installs and then waits itself until FILE exists (at most five
+// minutes), as an installer does that asks for a restart. --exit-code sets
 // the exit code of an install that did its work.
 
 #include <windows.h>
@@ -30,6 +32,7 @@ struct Options {
     int delay = 0;
     std::string lingerUntil;  // --linger-until: the file that ends the lingering copy
     bool lingering = false;   // this is the lingering copy
+    std::string waitUntil;    // --wait-until: the file that ends this program after its work
     int exitCode = 0;
 };
 
@@ -197,6 +200,8 @@ Options Parse(int argc, char** argv) {
             options.delay = std::stoi(next());
         else if (arg == "--linger-until")
             options.lingerUntil = next();
+        else if (arg == "--wait-until")
+            options.waitUntil = next();
         else if (arg == "--lingering")
             options.lingering = true;
         else if (arg == "--exit-code")
@@ -280,5 +285,6 @@ int main(int argc, char** argv) {
     if (!options.systemIni.empty()) SystemIni(options.systemIni, options.prepare);
     if (!options.reg.empty()) Registry(options.reg, options.prepare);
     if (!options.lingerUntil.empty()) LeaveCopyRunning(options.lingerUntil);
+    if (!options.waitUntil.empty()) WaitForFile(options.waitUntil);
     return options.exitCode;
 }

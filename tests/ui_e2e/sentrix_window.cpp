@@ -44,16 +44,21 @@ SentrixWindow::SentrixWindow(const std::string& arguments, const std::string& cu
                              const tracking::Settings& choices)
     : SentrixWindow(Started{},
                     "\"" + ProgramPath() + "\"" + (arguments.empty() ? "" : " " + arguments),
-                    currentDir, choices) {}
+                    currentDir, &choices) {}
 
 SentrixWindow SentrixWindow::WithCommandLine(const std::string& commandLine) {
-    return SentrixWindow(Started{}, commandLine, "", UsualChoices());
+    const tracking::Settings choices = UsualChoices();
+    return SentrixWindow(Started{}, commandLine, "", &choices);
+}
+
+SentrixWindow SentrixWindow::OnStoredSettings(const std::string& commandLine) {
+    return SentrixWindow(Started{}, commandLine, "", nullptr);
 }
 
 SentrixWindow::SentrixWindow(Started, const std::string& commandLine, const std::string& currentDir,
-                             const tracking::Settings& choices)
+                             const tracking::Settings* choices)
     : program_([&] {
-          StoreChoices(choices);
+          if (choices) StoreChoices(*choices);
           if (!core::IsExistingFile(ProgramPath())) {
               throw uidriver::DriverError(ProgramPath() + " has not been built");
           }

@@ -31,6 +31,10 @@ public:
     // Starts the command line as given, program path and all.
     static SentrixWindow WithCommandLine(const std::string& commandLine);
 
+    // Starts the command line on the settings key as a former run left it
+    // (a stored run, say): nothing is stored first.
+    static SentrixWindow OnStoredSettings(const std::string& commandLine);
+
     // The full path of the program under test.
     static std::string ProgramPath();
 
@@ -53,8 +57,9 @@ public:
 
 private:
     struct Started {};
+    // With no choices the settings key is left as it is.
     SentrixWindow(Started, const std::string& commandLine, const std::string& currentDir,
-                  const tracking::Settings& choices);
+                  const tracking::Settings* choices);
 
     uidriver::Program program_;
     uidriver::Control main_;

@@ -1,0 +1,199 @@
+// Runs carried across two starts of the program, as a person makes them: the
+// two-phase pause in the window or with `sentrix-cli before`, the install
+// program run by hand, and the report from the window or `sentrix-cli after`;
+// and a run whose install program is still running when Windows shuts down,
+// resumed by the one-time start at the next logon. Every report must equal
+// the one `sentrix-cli track` writes for the same install.
+
+#include "core/file_exists.h"
+#include "core/handles.h"
+#include "tests/support/console_run.h"
+#include "tests/support/line_diff.h"
+#include "tests/ui_driver/input.h"
+#include "tests/ui_driver/wait.h"
+#include "tests/ui_e2e/checks.h"
+#include "tests/ui_e2e/window_run.h"
+#include "tracking/exe_type.h"
+#include "tracking/run_once.h"
+#include "tracking/stored_run.h"
+#include "ui/control_ids.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <fstream>
+#include <optional>
+
+namespace e2e {
+namespace {
+
+using uidriver::TextOf;
+
+tracking::StoredRun StoredRunNow() {
+    tracking::SettingsKey key;
+    return tracking::ReadStoredRun(key);
+}
+
+bool SurvivalSectionExists() {
+    core::RegKey key;
+    const std::string path = std::string(tracking::kSettingsKeyPath) + "\\Survival";
+    return ::RegOpenKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, KEY_READ, key.Receive()) ==
+           ERROR_SUCCESS;
+}
+
+std::optional<std::string> RunOnceCommand() {
+    char text[1024];
+    DWORD size = sizeof text;
+    if (::RegGetValueA(HKEY_CURRENT_USER, std::string(tracking::kRunOnceKeyPath).c_str(),
+                       std::string(tracking::kRunOnceValueName).c_str(), RRF_RT_REG_SZ, nullptr,
+                       text, &size) != ERROR_SUCCESS)
+        return std::nullopt;
+    return std::string(text);
+}
+
+class TwoPhaseRun : public WindowRun {
+protected:
+    void TearDown() override {
+        ::RegDeleteTreeA(HKEY_CURRENT_USER,
+                         (std::string(tracking::kSettingsKeyPath) + "\\Survival").c_str());
+        ::RegDeleteKeyValueA(HKEY_CURRENT_USER, std::string(tracking::kRunOnceKeyPath).c_str(),
+                             std::string(tracking::kRunOnceValueName).c_str());
+        WindowRun::TearDown();
+    }
+
+    // Finish with a blank install program name: the TwoPhase page, then Close.
+    std::string PauseInWindow() {
+        SentrixWindow window("", "", Choices());
+        const std::string reportName = Finish(window, "", "");
+        uidriver::WaitOrFail([&] { return uidriver::HasFocus(window[ui::kIdBtnClose]); },
+                             "the TwoPhase page with Close focused", uidriver::Timeout(120000));
+        EXPECT_TRUE(HasText(window[ui::kIdTwoPhaseLabel1],
+                            "Sentrix is running in \"two phase\" mode, because you left the "
+                            "install program name blank in the first screen. This lets Sentrix "
+                            "work even with incompatible install programs."));
+        EXPECT_TRUE(HasText(window[ui::kIdTwoPhaseLabel2],
+                            "Press Close to terminate Sentrix. Run your install program as usual. "
+                            "When the installation is complete, run Sentrix again to get a report "
+                            "on the installation."));
+        EXPECT_TRUE(HasClientSize(window.Main(), 440, 294));
+        EXPECT_TRUE(IsUsable(window[ui::kIdBtnClose]));
+        EXPECT_TRUE(IsNotSeen(window[ui::kIdBtnCancel]));
+        uidriver::Click(window[ui::kIdBtnClose]);
+        window.Process().WaitForExit();
+        ExpectWorkFilesOfTheBeforePhase();
+        EXPECT_EQ(StoredRunNow().marker, "TwoPhase");
+        return reportName;
+    }
+
+    std::string PauseInConsole() {
+        const std::string reportName = scratch / "two-phase.rpt";
+        testsupport::ProgramRun before = testsupport::RunProgram(
+            Cli("before " + CliChoices() + " --report " + Quoted(reportName)));
+        EXPECT_EQ(before.exitCode, 0u) << before.err;
+        ExpectWorkFilesOfTheBeforePhase();
+        return reportName;
+    }
+
+    // A start that finds the stored run: the status strip ready for the
+    // report, with the run's description, report name and install type.
+    void FinishInWindow(const std::string& reportName, const std::string& detail,
+                        tracking::ExeType exeType, const std::string& commandLine = "") {
+        SentrixWindow window = SentrixWindow::OnStoredSettings(
+            commandLine.empty() ? Quoted(SentrixWindow::ProgramPath()) : commandLine);
+        EXPECT_TRUE(HasText(window[ui::kIdStatusLabel1], "Sentrix  restarted"));
+        EXPECT_TRUE(HasText(window[ui::kIdStatusLabel2], detail));
+        EXPECT_TRUE(HasText(window[ui::kIdEditDescript], "Sample 1.0"));
+        EXPECT_TRUE(HasText(window[ui::kIdPanelReportName], reportName));
+        EXPECT_TRUE(HasText(window[ui::kIdFpProgTypeLabel], tracking::ExeTypeName(exeType)));
+        EXPECT_TRUE(HasClientSize(window.Main(), 326, 74));
+        EXPECT_TRUE(HasText(window[ui::kIdBtnAbort], "Abort: No Report"));
+        EXPECT_TRUE(HoldsFocus(window[ui::kIdBtnDone]));
+        EXPECT_FALSE(SurvivalSectionExists()) << "the run would resume twice";
+        ReportAndClose(window, reportName);
+    }
+
+    void FinishInConsole(const std::string& reportName) {
+        testsupport::ProgramRun after = testsupport::RunProgram(Cli("after"));
+        EXPECT_EQ(after.exitCode, 0u) << after.err;
+        EXPECT_EQ(after.out, reportName + "\r\n");
+        EXPECT_FALSE(SurvivalSectionExists());
+    }
+
+    void ExpectTheReportOfTrack(const std::string& reportName) {
+        ExpectNoWorkFile();
+        ASSERT_TRUE(core::IsExistingFile(reportName));
+        const Lines report = ReportLines(reportName);
+        ::DeleteFileA(reportName.c_str());
+        EXPECT_TRUE(testsupport::SameLines(report, TrackReport()));
+    }
+};
+
+TEST_F(TwoPhaseRun, PausedInTheWindowAndFinishedInTheWindow) {
+    const std::string reportName = PauseInWindow();
+    Installer(InstallerWork());
+    FinishInWindow(reportName, "in two-phase mode.", -1);
+    ExpectTheReportOfTrack(reportName);
+}
+
+TEST_F(TwoPhaseRun, PausedInTheConsoleAndFinishedInTheWindow) {
+    const std::string reportName = PauseInConsole();
+    Installer(InstallerWork());
+    FinishInWindow(reportName, "in two-phase mode.", -1);
+    ExpectTheReportOfTrack(reportName);
+}
+
+TEST_F(TwoPhaseRun, PausedInTheWindowAndFinishedInTheConsole) {
+    const std::string reportName = PauseInWindow();
+    Installer(InstallerWork());
+    FinishInConsole(reportName);
+    ExpectTheReportOfTrack(reportName);
+}
+
+TEST_F(TwoPhaseRun, AShutdownDuringTheInstallIsResumedAtTheNextLogon) {
+    const std::string release = scratch / "release";
+    std::string reportName;
+    {
+        SentrixWindow window("", "", Choices());
+        reportName =
+            Finish(window, installer, InstallerWork() + " --wait-until " + Quoted(release));
+        WaitForStatus(window, "Installation in progress.");
+        // The installer has done its work and waits for the restart.
+        const std::string installed = regPath + "\\Installed";
+        uidriver::WaitOrFail(
+            [&] {
+                return ::RegGetValueA(HKEY_LOCAL_MACHINE, installed.c_str(), "Blob", RRF_RT_ANY,
+                                      nullptr, nullptr, nullptr) == ERROR_SUCCESS;
+            },
+            "the install program's work", uidriver::Timeout(60000));
+
+        testsupport::ProgramRun shutdown = testsupport::RunProgram("wineboot.exe --end-session");
+        EXPECT_EQ(shutdown.exitCode, 0u) << shutdown.err;
+        window.Process().WaitForExit();
+    }
+    std::ofstream(release).put('\n');
+
+    // What the shutdown stored: the run, and a start at the next logon that
+    // names this very program even when its path has blanks.
+    const tracking::StoredRun stored = StoredRunNow();
+    EXPECT_EQ(stored.marker, "YES");
+    EXPECT_EQ(stored.description, "Sample 1.0");
+    EXPECT_EQ(stored.reportName, reportName);
+    const tracking::ExeType exeType = tracking::GetExeType(installer, tracking::PlatformId());
+    EXPECT_EQ(stored.exeType, exeType);
+    EXPECT_NE(stored.startTime.dwHighDateTime, 0u);
+    ExpectWorkFilesOfTheBeforePhase();
+    const std::optional<std::string> command = RunOnceCommand();
+    ASSERT_TRUE(command);
+    EXPECT_EQ(*command, Quoted(SentrixWindow::ProgramPath()));
+
+    // The logon, as Windows plays it: the entry is taken out, then started.
+    ASSERT_EQ(
+        ::RegDeleteKeyValueA(HKEY_CURRENT_USER, std::string(tracking::kRunOnceKeyPath).c_str(),
+                             std::string(tracking::kRunOnceValueName).c_str()),
+        ERROR_SUCCESS);
+    FinishInWindow(reportName, "because Windows restarted.", exeType, *command);
+    ExpectTheReportOfTrack(reportName);
+}
+
+}  // namespace
+}  // namespace e2e
