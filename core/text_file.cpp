@@ -15,9 +15,12 @@ constexpr char kCtrlZ = 26;
 }  // namespace
 
 TextWriter::TextWriter(const std::string& path) : path_(path), handle_(INVALID_HANDLE_VALUE) {
-    owned_.Reset(::CreateFileW(LongPath(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                               CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN,
-                               nullptr));
+    // Deleting is shared: a file given up while it is being written (a run
+    // closed or its session ended mid-phase) goes when its writer lets go,
+    // even when that is the end of the process.
+    owned_.Reset(::CreateFileW(LongPath(path).c_str(), GENERIC_WRITE,
+                               FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_ALWAYS,
+                               FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
     if (!owned_) RaiseLastIoError(path);
     handle_ = owned_.Get();
     buffer_.reserve(kBufferSize);

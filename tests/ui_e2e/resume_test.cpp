@@ -195,5 +195,20 @@ TEST_F(TwoPhaseRun, AShutdownDuringTheInstallIsResumedAtTheNextLogon) {
     ExpectTheReportOfTrack(reportName);
 }
 
+TEST_F(TwoPhaseRun, AShutdownDuringTheBeforePhaseStoresNothingAndLeavesNoWorkFile) {
+    {
+        SentrixWindow window("", "", Choices());
+        Finish(window, installer, InstallerWork());
+        WaitForStatus(window, "Recording Registry keys:");
+        testsupport::ProgramRun shutdown = testsupport::RunProgram("wineboot.exe --end-session");
+        EXPECT_EQ(shutdown.exitCode, 0u) << shutdown.err;
+        window.Process().WaitForExit();
+    }
+    EXPECT_FALSE(core::IsExistingFile(watched + "\\new.txt")) << "the installer ran";
+    EXPECT_FALSE(SurvivalSectionExists());
+    EXPECT_FALSE(RunOnceCommand());
+    ExpectNoWorkFile();
+}
+
 }  // namespace
 }  // namespace e2e
