@@ -270,4 +270,28 @@ TEST(FormClose, SavesSettingsThenQuitsHelpThenDeletesWorkFilesUnlessStored) {
     }
 }
 
+TEST(FormClose, SettingsThatCannotBeSavedAreReportedAndTheCloseStillCleansUp) {
+    for (int state : {2, 8}) {
+        SettingsFixture settings;
+        testsupport::TempDir program;
+        FormFixture f(FormSetup{.programPath = program / "sentrix.exe", .settings = &settings});
+        TForm1& w = f.form();
+        testsupport::ScopedRegistryKey key(HKEY_CURRENT_USER, settings.KeyPath());
+        key.CreateKey("WatchDrive");
+        key.LockKey("WatchDrive");
+        const std::string workFile = program / "Sentrx$$.$$1";
+        std::ofstream(workFile) << "x";
+        w.RunState = static_cast<std::uint8_t>(state);
+        MessageCapture boxes;
+        w.Close();
+        f.Pump();
+        ASSERT_EQ(boxes.messages.size(), 1u) << state;
+        EXPECT_TRUE(boxes.messages[0].text.starts_with("Failed to create key "))
+            << boxes.messages[0].text;
+        EXPECT_FALSE(IsWindow(w.Handle())) << state;
+        EXPECT_EQ(f.help.back().command, toolkit::kHelpCommandQuit) << state;
+        EXPECT_EQ(core::IsExistingFile(workFile), state == 8) << state;
+    }
+}
+
 }  // namespace
