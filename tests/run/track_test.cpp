@@ -6,6 +6,7 @@
 #include "tests/support/line_diff.h"
 #include "tests/support/sample_installer_run.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/wine_font_branches.h"
 #include "tracking/platform.h"
 
 #include <gtest/gtest.h>
@@ -80,7 +81,8 @@ protected:
                      const testsupport::InputFeed* input = nullptr) {
         std::string command =
             Quoted(cli.empty() ? testsupport::BuiltProgram("sentrix-cli.exe") : cli) + " track " +
-            options + " --report " + Quoted(report) + " -- " + Quoted(program) + " " + arguments;
+            testsupport::IgnoreOptionsUnderWine() + " " + options + " --report " + Quoted(report) +
+            " -- " + Quoted(program) + " " + arguments;
         return testsupport::RunProgram(command, "", input);
     }
 
@@ -358,8 +360,10 @@ TEST_F(TrackRun, ABadReportProgramOrRootIsRefusedBeforeAnythingIsRecorded) {
         EXPECT_EQ(run.exitCode, c.exitCode) << c.report << " " << c.options << "\n" << run.err;
         EXPECT_NE(run.err.find(c.errorPart), std::string::npos) << run.err;
         ExpectNothingRecorded(run, c.report + " " + c.options);
-        if (c.errorPart != "names a device" && c.report != watched && c.report != dir / "held.rpt")
+        if (c.errorPart != "names a device" && c.report != watched &&
+            c.report != dir / "held.rpt") {
             EXPECT_FALSE(testsupport::FileExists(c.report)) << c.report;
+        }
     }
     ::CloseHandle(held);
     EXPECT_EQ(ReadFileBytes(dir / "held.rpt"), "an earlier report");

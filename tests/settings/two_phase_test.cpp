@@ -8,6 +8,7 @@
 #include "tests/support/line_diff.h"
 #include "tests/support/sample_installer_run.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/wine_font_branches.h"
 #include "tracking/drive_rows.h"
 #include "tracking/settings_key.h"
 
@@ -89,7 +90,8 @@ protected:
 
     std::string Options(const std::string& mode) const {
         return "--mode " + mode + " --watch " + Quoted(watched) + " --ini " + Quoted(appIni) +
-               " --ini " + Quoted(systemIni) + " --description \"Sample 2-phase\"";
+               " --ini " + Quoted(systemIni) + " " + testsupport::IgnoreOptionsUnderWine() +
+               " --description \"Sample 2-phase\"";
     }
 
     // The report of `track` for the same install, without its date line; the

@@ -10,6 +10,8 @@
 //   ui-driver click-open WINDOW CONTROL   click that opens a modal box
 //   ui-driver type WINDOW CONTROL TEXT    replace the edit's text by typing
 //   ui-driver text WINDOW CONTROL         print the control's text
+//   ui-driver wait-text WINDOW CONTROL TEXT   wait until the control shows TEXT
+//   ui-driver wait-seen WINDOW CONTROL    wait until the control is seen (shown, in front)
 //   ui-driver close WINDOW                the title bar's close button
 //
 // Exit codes: 0 done, 1 the step failed (reason on standard error), 2 usage.
@@ -32,6 +34,10 @@ struct WindowKind {
     const char* className;
     const char* title;
 };
+
+// A step of a tracking run (a phase over a watched folder and the registry)
+// may take this long on a busy machine.
+constexpr Timeout kRunStepTimeout{120000};
 
 const WindowKind kWindows[] = {
     {"main", ui::kMainWindowClass, ui::kMainWindowTitle},
@@ -65,8 +71,8 @@ void PrintRect(const Control& window) {
 int Usage() {
     std::fputs(
         "usage: ui-driver wait|gone|rect|close WINDOW\n"
-        "       ui-driver click|click-open|text WINDOW CONTROL\n"
-        "       ui-driver type WINDOW CONTROL TEXT\n",
+        "       ui-driver click|click-open|text|wait-seen WINDOW CONTROL\n"
+        "       ui-driver type|wait-text WINDOW CONTROL TEXT\n",
         stderr);
     return 2;
 }
@@ -95,8 +101,16 @@ int Run(int argc, char** argv) {
         ClickToOpen(ControlOf(window, control));
     } else if (argc == 4 && command == "text") {
         std::printf("%s\n", TextOf(ControlOf(window, control)).c_str());
+    } else if (argc == 4 && command == "wait-seen") {
+        const Control seen = ControlOf(window, control);
+        WaitOrFail([&] { return IsSeen(seen); }, control + " to be seen", kRunStepTimeout);
     } else if (argc == 5 && command == "type") {
         ReplaceText(ControlOf(window, control), argv[4]);
+    } else if (argc == 5 && command == "wait-text") {
+        const Control shown = ControlOf(window, control);
+        const std::string text = argv[4];
+        WaitOrFail([&] { return TextOf(shown) == text; }, control + " to show \"" + text + "\"",
+                   kRunStepTimeout);
     } else {
         return Usage();
     }

@@ -24,6 +24,12 @@ namespace e2e {
 // The user does not see the control (hidden, or behind the control in its place).
 ::testing::AssertionResult IsNotSeen(const uidriver::Control& control);
 
+// The window stays above all other windows (WS_EX_TOPMOST).
+::testing::AssertionResult IsTopmost(const uidriver::Control& window);
+// The window was made topmost: it carries the flag, or it lies directly below
+// a window of its own that carries it, as Wine leaves an owner (see the source).
+::testing::AssertionResult IsInTopmostBand(const uidriver::Control& window);
+
 ::testing::AssertionResult HoldsFocus(const uidriver::Control& control);
 
 // Every control of page `page` is shown and every control of the other pages hidden.

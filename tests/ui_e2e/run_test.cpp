@@ -1,11 +1,14 @@
 // A whole run through the real window over the sample installer, as a
 // person makes it: Finish, the status strip, the installer's end,
 // "Install Done: &Report", the ReportPage; the report checked against the
-// file and against what `sentrix-cli track` writes for the same run.
+// file and against what `sentrix-cli track` writes for the same run, in both
+// modes. Then the ways a run stops short: the aborts, a start that fails, a
+// report that cannot be created.
 
 #include "core/file_exists.h"
 #include "tests/support/line_diff.h"
 #include "tests/ui_driver/input.h"
+#include "tests/ui_driver/message_box.h"
 #include "tests/ui_driver/wait.h"
 #include "tests/ui_e2e/checks.h"
 #include "tests/ui_e2e/window_run.h"
@@ -14,15 +17,30 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <ostream>
+#include <utility>
+
 namespace e2e {
 namespace {
 
 using uidriver::TextOf;
 
-TEST_F(WindowRun, FinishToTheReportPageWritesTheReportTrackWrites) {
+// The window's mode as stored and the same mode as track's option.
+struct Mode {
+    int32_t trackMode;
+    const char* trackOption;
+};
+
+void PrintTo(const Mode& mode, std::ostream* out) {
+    *out << "TrackMode " << mode.trackMode << ", --mode " << mode.trackOption;
+}
+
+class WholeWindowRun : public WindowRun, public ::testing::WithParamInterface<Mode> {};
+
+TEST_P(WholeWindowRun, FinishToTheReportPageWritesTheReportTrackWrites) {
     std::string reportName;
     {
-        SentrixWindow window("", "", Choices());
+        SentrixWindow window("", "", Choices(GetParam().trackMode));
         reportName = Finish(window, installer, InstallerWork());
         const auto status = [&] { return TextOf(window[ui::kIdStatusLabel1]); };
         uidriver::WaitOrFail(
@@ -32,6 +50,7 @@ TEST_F(WindowRun, FinishToTheReportPageWritesTheReportTrackWrites) {
             },
             "the install program to start", uidriver::Timeout(120000));
         EXPECT_TRUE(HasClientSize(window.Main(), 326, 74));
+        EXPECT_TRUE(IsInTopmostBand(window.Main()));
         EXPECT_TRUE(HasText(window[ui::kIdBtnAbort], "Abort: No Report"));
         EXPECT_TRUE(IsUsable(window[ui::kIdBtnDone]));
         EXPECT_TRUE(IsUsable(window[ui::kIdBtnHelpToo]));
@@ -46,7 +65,80 @@ TEST_F(WindowRun, FinishToTheReportPageWritesTheReportTrackWrites) {
     ASSERT_TRUE(core::IsExistingFile(reportName));
     const Lines windowReport = ReportLines(reportName);
     ::DeleteFileA(reportName.c_str());
-    EXPECT_TRUE(testsupport::SameLines(windowReport, TrackReport()));
+    EXPECT_TRUE(testsupport::SameLines(windowReport, TrackReport(GetParam().trackOption)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, WholeWindowRun, ::testing::Values(Mode{1, "disk"}, Mode{0, "time"}),
+                         [](const ::testing::TestParamInfo<Mode>& info) {
+                             return info.param.trackMode == 1 ? "DiskContents" : "FileTime";
+                         });
+
+// The system's message text for a failed start, as the status line gives it:
+// the program's name for its %1, no line break at the end.
+std::string SystemText(DWORD code, const std::string& program) {
+    DWORD_PTR inserts[] = {reinterpret_cast<DWORD_PTR>(program.c_str())};
+    char text[512];
+    DWORD length =
+        ::FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_ARGUMENT_ARRAY, nullptr, code,
+                         0, text, sizeof text, reinterpret_cast<va_list*>(inserts));
+    while (length > 0 && (text[length - 1] == '\r' || text[length - 1] == '\n')) --length;
+    return std::string(text, length);
+}
+
+TEST_F(WindowRun, AFailedLaunchShowsTheSystemsTextAndLeavesNothingBehind) {
+    const std::string setup = scratch / "setup.exe";
+    ASSERT_TRUE(::CopyFileA(installer.c_str(), setup.c_str(), FALSE));
+    SentrixWindow window("", "", Choices());
+    const std::string reportName = WalkToSummary(window, setup, InstallerWork());
+    // The program goes away after the wizard accepted it: the start fails.
+    ASSERT_TRUE(::DeleteFileA(setup.c_str()));
+    PressFinish(window);
+    WaitForStatus(window, "ERROR. ");
+    const std::string expected = SystemText(ERROR_FILE_NOT_FOUND, setup);
+    ASSERT_FALSE(expected.empty());
+    EXPECT_TRUE(HasText(window[ui::kIdStatusLabel2], expected));
+    EXPECT_TRUE(HasClientSize(window.Main(), 326, 74));
+    EXPECT_TRUE(IsInTopmostBand(window.Main()));
+    EXPECT_TRUE(IsSeenDisabled(window[ui::kIdBtnDone]));
+    EXPECT_TRUE(IsUsable(window[ui::kIdBtnHelpToo]));
+    EXPECT_TRUE(HasText(window[ui::kIdBtnAbort], "&Abort: No Install"));
+    AbortAndWaitForTheEnd(window);
+    EXPECT_FALSE(core::IsExistingFile(reportName));
+    ExpectNoWorkFile();
+}
+
+// A folder that stands where the report is to be written, removed at the end.
+struct FolderInTheWay {
+    explicit FolderInTheWay(std::string name) : path(std::move(name)) {
+        made = ::CreateDirectoryA(path.c_str(), nullptr) != FALSE;
+    }
+    ~FolderInTheWay() { ::RemoveDirectoryA(path.c_str()); }
+    std::string path;
+    bool made;
+};
+
+TEST_F(WindowRun, AReportThatCannotBeCreatedShowsTheErrorReportAndNoReportPage) {
+    SentrixWindow window("", "", Choices());
+    const std::string reportName = Finish(window, installer, InstallerWork());
+    WaitForStatus(window, "Install may be complete.");
+    const FolderInTheWay folder(reportName);
+    ASSERT_TRUE(folder.made) << reportName;
+    uidriver::ClickToOpen(window[ui::kIdBtnDone]);
+    const uidriver::ShownMessage box =
+        uidriver::WaitForMessageBox(window.ProcessId(), uidriver::Timeout(120000));
+    EXPECT_EQ(box.title, "Sentrix");
+    EXPECT_EQ(box.text, "File access denied");
+    uidriver::Dismiss(box);
+    // Still the status strip, in the state of the failure: no ReportPage,
+    // nothing to be done but abort.
+    EXPECT_TRUE(HasClientSize(window.Main(), 326, 74));
+    EXPECT_TRUE(IsInTopmostBand(window.Main()));
+    EXPECT_TRUE(IsNotSeen(window[ui::kIdRichEdit1]));
+    EXPECT_TRUE(IsSeenDisabled(window[ui::kIdBtnDone]));
+    EXPECT_TRUE(HasText(window[ui::kIdBtnAbort], "Abort: No Report"));
+    AbortAndWaitForTheEnd(window);
+    ExpectNoWorkFile();
+    EXPECT_FALSE(core::IsExistingFile(reportName));
 }
 
 TEST_F(WindowRun, AbortNoInstallDuringTheBeforePhaseStartsNothing) {
@@ -54,8 +146,7 @@ TEST_F(WindowRun, AbortNoInstallDuringTheBeforePhaseStartsNothing) {
     const std::string reportName = Finish(window, installer, InstallerWork());
     WaitForStatus(window, "Recording Registry keys:");
     EXPECT_TRUE(HasText(window[ui::kIdBtnAbort], "&Abort: No Install"));
-    uidriver::ClickToOpen(window[ui::kIdBtnAbort]);
-    window.Process().WaitForExit();
+    AbortAndWaitForTheEnd(window);
     EXPECT_FALSE(core::IsExistingFile(watched + "\\new.txt")) << "the installer ran";
     EXPECT_FALSE(core::IsExistingFile(reportName));
     ExpectNoWorkFile();
@@ -67,8 +158,7 @@ TEST_F(WindowRun, AbortNoReportDuringTheAfterPhaseWritesNoReport) {
     WaitForStatus(window, "Install may be complete.");
     uidriver::ClickToOpen(window[ui::kIdBtnDone]);
     WaitForStatus(window, "Recording Registry keys:");
-    uidriver::ClickToOpen(window[ui::kIdBtnAbort]);
-    window.Process().WaitForExit();
+    AbortAndWaitForTheEnd(window);
     EXPECT_TRUE(core::IsExistingFile(watched + "\\new.txt")) << "the installer did not run";
     EXPECT_FALSE(core::IsExistingFile(reportName));
     ExpectNoWorkFile();

@@ -1,18 +1,17 @@
 #include "tests/ui_e2e/window_run.h"
 
 #include "core/file_exists.h"
-#include "core/handles.h"
 #include "tests/support/console_run.h"
 #include "tests/support/file_fixtures.h"
 #include "tests/support/line_diff.h"
 #include "tests/support/sample_installer_run.h"
+#include "tests/support/wine_font_branches.h"
 #include "tests/ui_driver/input.h"
 #include "tests/ui_driver/wait.h"
 #include "tests/ui_e2e/checks.h"
 #include "tracking/drive_rows.h"
 #include "ui/control_ids.h"
 
-#include <sddl.h>
 #include <windows.h>
 
 #include <cctype>
@@ -27,23 +26,8 @@ namespace {
 // program's folder, and those only an after-phase makes.
 constexpr const char* kBeforeWorkFiles[] = {"Sentrx$$.$$1", "REG$$$$$.$$1", "APP.$$1",
                                             "SYSTEM.$$1"};
-constexpr const char* kAfterWorkFiles[] = {"Sentrx$$.$$2", "REG$$$$$.$$2", "APP.$$2", "SYSTEM.$$2",
-                                           "DEV$$$$$.$$1"};
-
-// The current user's SID as text, as the registry names the user's hive
-// below HKEY_USERS.
-std::string UserSid() {
-    core::KernelHandle token;
-    EXPECT_TRUE(::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, token.Receive()));
-    char buffer[256];
-    DWORD size = 0;
-    EXPECT_TRUE(::GetTokenInformation(token.Get(), TokenUser, buffer, sizeof buffer, &size));
-    char* text = nullptr;
-    EXPECT_TRUE(::ConvertSidToStringSidA(reinterpret_cast<TOKEN_USER*>(buffer)->User.Sid, &text));
-    std::string sid = text ? text : "";
-    ::LocalFree(text);
-    return sid;
-}
+constexpr const char* kAfterWorkFiles[] = {"Sentrx$$.$$2", "REG$$$$$.$$2", "APP.$$2",
+                                           "SYSTEM.$$2",   "DEV$$$$$.$$1", "DEV$$$$$.$$2"};
 
 }  // namespace
 
@@ -77,23 +61,16 @@ void WindowRun::Prepare() {
     Installer("--prepare " + InstallerWork());
 }
 
-WindowRun::Lines WindowRun::IgnoredBranches() {
-    return {std::string(tracking::kDefaultIgnoredBranch),
-            "HKEY_USERS\\" + UserSid() + "\\SOFTWARE\\WINE\\FONTS",
-            "HKEY_LOCAL_MACHINE\\SYSTEM\\CURRENTCONTROLSET\\HARDWARE PROFILES\\CURRENT\\SOFTWARE\\"
-            "FONTS"};
-}
-
 std::string WindowRun::CliChoices() const {
-    std::string options =
-        "--watch " + Quoted(watched) + " --ini " + Quoted(appIni) + " --ini " + Quoted(systemIni);
-    for (const std::string& branch : IgnoredBranches()) options += " --ignore " + Quoted(branch);
-    return options + " --description \"Sample 1.0\"";
+    return "--watch " + Quoted(watched) + " --ini " + Quoted(appIni) + " --ini " +
+           Quoted(systemIni) + " " + testsupport::IgnoreOptionsUnderWine() +
+           " --description \"Sample 1.0\"";
 }
 
-tracking::Settings WindowRun::Choices() const {
+tracking::Settings WindowRun::Choices(int32_t trackMode) const {
     tracking::Settings choices = UsualChoices();
-    choices.keysToIgnore = IgnoredBranches();
+    choices.trackMode = trackMode;
+    choices.keysToIgnore = testsupport::IgnoredBranchesUnderWine();
     choices.pagesToSkip = {true, true, true, true, true};
     choices.iniFiles = {appIni, systemIni};
     std::vector<tracking::DriveRow> rows = tracking::SystemDriveRows();
@@ -109,8 +86,8 @@ tracking::Settings WindowRun::Choices() const {
     return choices;
 }
 
-std::string WindowRun::Finish(SentrixWindow& window, const std::string& installName,
-                              const std::string& commandLine) {
+std::string WindowRun::WalkToSummary(SentrixWindow& window, const std::string& installName,
+                                     const std::string& commandLine) {
     window.Next();
     uidriver::ReplaceText(window[ui::kIdEditInstallName], installName);
     uidriver::ReplaceText(window[ui::kIdEditCmdLine], commandLine);
@@ -121,9 +98,23 @@ std::string WindowRun::Finish(SentrixWindow& window, const std::string& installN
     std::string reportName = TextOf(window[ui::kIdPanelReportName]);
     EXPECT_FALSE(reportName.empty());
     ::DeleteFileA(reportName.c_str());
-    // Finish runs the before-phase inside its handler: the click is posted.
-    uidriver::ClickToOpen(window[ui::kIdBtnFinish]);
     return reportName;
+}
+
+void WindowRun::PressFinish(const SentrixWindow& window) {
+    uidriver::ClickToOpen(window[ui::kIdBtnFinish]);
+}
+
+std::string WindowRun::Finish(SentrixWindow& window, const std::string& installName,
+                              const std::string& commandLine) {
+    std::string reportName = WalkToSummary(window, installName, commandLine);
+    PressFinish(window);
+    return reportName;
+}
+
+void WindowRun::AbortAndWaitForTheEnd(SentrixWindow& window) {
+    uidriver::ClickToOpen(window[ui::kIdBtnAbort]);
+    window.Process().WaitForExit();
 }
 
 void WindowRun::WaitForStatus(const SentrixWindow& window, const std::string& caption) {
@@ -138,6 +129,7 @@ void WindowRun::ReportAndClose(SentrixWindow& window, const std::string& reportN
     uidriver::WaitOrFail([&] { return uidriver::HasFocus(window[ui::kIdRichEdit1]); },
                          "the ReportPage with its preview focused", uidriver::Timeout(120000));
     EXPECT_TRUE(HasClientSize(window.Main(), 440, 294));
+    EXPECT_FALSE(IsTopmost(window.Main()));
     EXPECT_TRUE(IsUsable(window[ui::kIdBtnClose]));
     EXPECT_TRUE(IsNotSeen(window[ui::kIdBtnCancel]));
     EXPECT_TRUE(HasText(window[ui::kIdReportNameLabel], reportName));
@@ -170,12 +162,12 @@ std::string WindowRun::Cli(const std::string& arguments) {
     return Quoted(testsupport::BuiltProgram("sentrix-cli.exe")) + " " + arguments;
 }
 
-WindowRun::Lines WindowRun::TrackReport() {
+WindowRun::Lines WindowRun::TrackReport(const std::string& mode) {
     Prepare();
     const std::string cliReport = scratch / "cli.rpt";
-    testsupport::ProgramRun track =
-        testsupport::RunProgram(Cli("track " + CliChoices() + " --report " + Quoted(cliReport) +
-                                    " -- " + Quoted(installer) + " " + InstallerWork()));
+    testsupport::ProgramRun track = testsupport::RunProgram(
+        Cli("track --mode " + mode + " " + CliChoices() + " --report " + Quoted(cliReport) +
+            " -- " + Quoted(installer) + " " + InstallerWork()));
     EXPECT_EQ(track.exitCode, 0u) << track.err;
     return ReportLines(cliReport);
 }

@@ -28,23 +28,25 @@ protected:
     // Puts the folder, INI files and key back as they were before the install.
     void Prepare();
 
-    // Wine rewrites its font code-page values whenever a process of another
-    // code page than the last sets up its fonts (its desktop, the test, the
-    // programs under test), so they change with the order in which processes
-    // start: no install program's doing, and left out of every run here.
-    static Lines IgnoredBranches();
-
     // The stored choices: every page skipped, only the scratch folder watched
-    // (a DIR> row on its drive), the fixture's two INI files, the branches above.
-    tracking::Settings Choices() const;
+    // (a DIR> row on its drive), the fixture's two INI files, Wine's font
+    // branches ignored, the tracking mode given (1 disk contents, 0 file time).
+    tracking::Settings Choices(int32_t trackMode = 1) const;
     // The same choices as sentrix-cli options, with the description.
     std::string CliChoices() const;
 
-    // Walks the wizard with this install program (blank: a two-phase run) and
-    // presses Finish; returns the report's name (no file of that name left
+    // Walks the wizard to its summary page with this install program (blank:
+    // a two-phase run); returns the report's name (no file of that name left
     // from before).
+    std::string WalkToSummary(SentrixWindow& window, const std::string& installName,
+                              const std::string& commandLine);
+    // Finish runs the before-phase inside its handler: the click is posted.
+    static void PressFinish(const SentrixWindow& window);
+    // Both of the above.
     std::string Finish(SentrixWindow& window, const std::string& installName,
                        const std::string& commandLine);
+    // Abort, the one way on from a run that failed or that is to go no further.
+    static void AbortAndWaitForTheEnd(SentrixWindow& window);
 
     static void WaitForStatus(const SentrixWindow& window, const std::string& caption);
     // Presses "Install Done: &Report", waits for the ReportPage, checks that
@@ -55,9 +57,9 @@ protected:
 
     // The report's lines, with the date line masked.
     static Lines ReportLines(const std::string& reportName);
-    // The report `sentrix-cli track` writes for the same install from the
-    // prepared state, date line masked.
-    Lines TrackReport();
+    // The report `sentrix-cli track --mode MODE` writes for the same install
+    // from the prepared state, date line masked.
+    Lines TrackReport(const std::string& mode = "disk");
     // The sentrix-cli command line, program quoted.
     static std::string Cli(const std::string& arguments);
 
