@@ -47,7 +47,8 @@ TForm1::TForm1(MainFormOptions options)
     BuildControls();
     WireHandlers();
     FormCreate();
-    dirListPop_ = std::make_unique<TDirListPop>(Handle());
+    // Only for the wizard's pages: a resumed run never shows them.
+    if (RunState == 0) dirListPop_ = std::make_unique<TDirListPop>(Handle());
 }
 
 TForm1::~TForm1() {

@@ -70,7 +70,8 @@ struct MainFormOptions {
 
 class TForm1 : public toolkit::Form {
 public:
-    // Creates the window (hidden) and runs FormCreate, then creates the folder picker.
+    // Creates the window (hidden) and runs FormCreate, then creates the folder
+    // picker, which lives until a run begins.
     explicit TForm1(MainFormOptions options);
     ~TForm1() override;
 

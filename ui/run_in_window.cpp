@@ -82,13 +82,15 @@ void TForm1::SetClientSizeTo(int id, int right, int below) {
 }
 
 void TForm1::SetTopmost(bool topmost) {
-    // Only the window itself: the folder picker it owns, hidden during a
-    // run, is left where it is in the z-order.
     SetWindowPos(Handle(), topmost ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOOWNERZORDER);
 }
 
 void TForm1::ShowRunStrip() {
+    // The wizard's pages are not walked again once a run has begun, so the
+    // folder picker goes first: Wine puts a window's owned windows, even
+    // hidden ones, in the topmost band in its place.
+    dirListPop_.reset();
     SetTopmost(true);
     NotebookMain().SetActivePage(kInstalling);
     SetEnabled(kIdBtnPrev, false);

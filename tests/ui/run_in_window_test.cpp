@@ -28,6 +28,10 @@ std::string Quoted(const std::string& text) {
     return "\"" + text + "\"";
 }
 
+bool IsTopmost(HWND window) {
+    return (GetWindowLongA(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+}
+
 SIZE ClientSize(HWND window) {
     RECT r;
     GetClientRect(window, &r);
@@ -91,6 +95,7 @@ TEST_F(WindowRun, AWholeRunEndsInTheReportPageShowingTheReportFile) {
     SIZE strip = ClientSize(w().Handle());
     EXPECT_EQ(strip.cx, 326);
     EXPECT_EQ(strip.cy, 74);
+    EXPECT_TRUE(IsTopmost(w().Handle()));
     EXPECT_EQ(w().Text(kIdBtnAbort), "Abort: No Report");
     EXPECT_EQ(w().Get(kIdBtnAbort).helpContext, 67);
     EXPECT_TRUE(w().Enabled(kIdBtnDone) && w().Visible(kIdBtnDone));
@@ -110,6 +115,7 @@ TEST_F(WindowRun, AWholeRunEndsInTheReportPageShowingTheReportFile) {
     SIZE page = ClientSize(w().Handle());
     EXPECT_EQ(page.cx, 440);
     EXPECT_EQ(page.cy, 294);
+    EXPECT_FALSE(IsTopmost(w().Handle()));
     const std::string report = testsupport::ReadFileBytes(Report());
     EXPECT_TRUE(report.starts_with("Installation report: Sample 1.0\r\n"));
     EXPECT_NE(report.find("FILES AND DIRECTORIES ADDED: "), std::string::npos);
@@ -175,8 +181,10 @@ TEST_F(WindowRun, ABlankInstallNamePausesTheRunAndCloseKeepsItsWorkFiles) {
     SIZE page = ClientSize(w().Handle());
     EXPECT_EQ(page.cx, 440);
     EXPECT_EQ(page.cy, 294);
+    EXPECT_FALSE(IsTopmost(w().Handle()));
     EXPECT_TRUE(w().Visible(kIdBtnClose));
     EXPECT_FALSE(w().Visible(kIdBtnCancel));
+    EXPECT_EQ(GetFocus(), w().Item(kIdBtnClose));
     EXPECT_EQ(settings.Text("Survival", "SurvivedRestart"), "TwoPhase");
     EXPECT_EQ(settings.Text("Survival", "Description"), "By hand 1.0");
     EXPECT_EQ(settings.Text("Survival", "ReportName"), Report());

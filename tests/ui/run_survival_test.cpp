@@ -65,6 +65,7 @@ TEST(ResumedRun, TheWindowComesBackAsARunWhoseInstallerHasStarted) {
         GetClientRect(w.Handle(), &client);
         EXPECT_EQ(client.right, 326);
         EXPECT_EQ(client.bottom, 74);
+        EXPECT_TRUE(GetWindowLongA(w.Handle(), GWL_EXSTYLE) & WS_EX_TOPMOST);
         EXPECT_TRUE(w.Enabled(kIdBtnDone));
         EXPECT_EQ(GetFocus(), w.Item(kIdBtnDone));
         EXPECT_EQ(w.Text(kIdBtnAbort), "Abort: No Report");

@@ -75,23 +75,6 @@ AssertionResult IsTopmost(const Control& window) {
     return AssertionFailure() << window.name << " is not topmost";
 }
 
-AssertionResult IsInTopmostBand(const Control& window) {
-    if (HasTopmostFlag(window.hwnd)) return AssertionSuccess() << window.name << " is topmost";
-    // Wine (8.0) moves a window's owned windows into the topmost band even
-    // with SWP_NOOWNERZORDER, then links the window itself right after the
-    // first of them, and its window server gives a window linked after
-    // another the topmost flag only when the window after it has the flag
-    // too. Sentrix's main window owns its hidden folder picker, so there the
-    // picker holds the flag and the main window lies directly below it.
-    HWND above = ::GetWindow(window.hwnd, GW_HWNDPREV);
-    if (above != nullptr && ::GetWindow(above, GW_OWNER) == window.hwnd && HasTopmostFlag(above)) {
-        return AssertionSuccess() << window.name
-                                  << " lies directly below a topmost window that it owns";
-    }
-    return AssertionFailure() << window.name
-                              << " is not topmost, nor directly below a topmost window it owns";
-}
-
 AssertionResult HoldsFocus(const Control& control) {
     if (uidriver::HasFocus(control)) return AssertionSuccess() << control.name << " has the focus";
     return AssertionFailure() << control.name << " does not have the focus";

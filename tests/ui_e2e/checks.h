@@ -26,9 +26,6 @@ namespace e2e {
 
 // The window stays above all other windows (WS_EX_TOPMOST).
 ::testing::AssertionResult IsTopmost(const uidriver::Control& window);
-// The window was made topmost: it carries the flag, or it lies directly below
-// a window of its own that carries it, as Wine leaves an owner (see the source).
-::testing::AssertionResult IsInTopmostBand(const uidriver::Control& window);
 
 ::testing::AssertionResult HoldsFocus(const uidriver::Control& control);
 

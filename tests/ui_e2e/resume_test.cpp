@@ -76,6 +76,7 @@ protected:
                             "When the installation is complete, run Sentrix again to get a report "
                             "on the installation."));
         EXPECT_TRUE(HasClientSize(window.Main(), 440, 294));
+        EXPECT_FALSE(IsTopmost(window.Main()));
         EXPECT_TRUE(IsUsable(window[ui::kIdBtnClose]));
         EXPECT_TRUE(IsNotSeen(window[ui::kIdBtnCancel]));
         uidriver::Click(window[ui::kIdBtnClose]);
@@ -106,6 +107,7 @@ protected:
         EXPECT_TRUE(HasText(window[ui::kIdPanelReportName], reportName));
         EXPECT_TRUE(HasText(window[ui::kIdFpProgTypeLabel], tracking::ExeTypeName(exeType)));
         EXPECT_TRUE(HasClientSize(window.Main(), 326, 74));
+        EXPECT_TRUE(IsTopmost(window.Main()));
         EXPECT_TRUE(HasText(window[ui::kIdBtnAbort], "Abort: No Report"));
         EXPECT_TRUE(HoldsFocus(window[ui::kIdBtnDone]));
         EXPECT_FALSE(SurvivalSectionExists()) << "the run would resume twice";
@@ -149,7 +151,23 @@ TEST_F(TwoPhaseRun, PausedInTheWindowAndFinishedInTheConsole) {
     ExpectTheReportOfTrack(reportName);
 }
 
+// Ends the Wine session as Windows ends it at a shutdown: every window gets
+// the shutdown messages, and what is left of its program is ended.
+void EndSession() {
+    testsupport::ProgramRun shutdown = testsupport::RunProgram("wineboot.exe --end-session");
+    EXPECT_EQ(shutdown.exitCode, 0u) << shutdown.err;
+}
+
 TEST_F(TwoPhaseRun, AShutdownDuringTheInstallIsResumedAtTheNextLogon) {
+    // The first session end of a fresh Wine prefix makes keys of Wine's own:
+    // one with nothing to store lets them be made before the run's pictures.
+    EndSession();
+    // Every Windows profile has the one-time start list; a fresh Wine prefix
+    // has not, and the run would report it as made.
+    core::RegKey runOnce;
+    ASSERT_EQ(::RegCreateKeyExA(HKEY_CURRENT_USER, std::string(tracking::kRunOnceKeyPath).c_str(),
+                                0, nullptr, 0, KEY_READ, nullptr, runOnce.Receive(), nullptr),
+              ERROR_SUCCESS);
     const std::string release = scratch / "release";
     std::string reportName;
     {
@@ -166,8 +184,7 @@ TEST_F(TwoPhaseRun, AShutdownDuringTheInstallIsResumedAtTheNextLogon) {
             },
             "the install program's work", uidriver::Timeout(60000));
 
-        testsupport::ProgramRun shutdown = testsupport::RunProgram("wineboot.exe --end-session");
-        EXPECT_EQ(shutdown.exitCode, 0u) << shutdown.err;
+        EndSession();
         window.Process().WaitForExit();
     }
     std::ofstream(release).put('\n');
@@ -200,8 +217,7 @@ TEST_F(TwoPhaseRun, AShutdownDuringTheBeforePhaseStoresNothingAndLeavesNoWorkFil
         SentrixWindow window("", "", Choices());
         Finish(window, installer, InstallerWork());
         WaitForStatus(window, "Recording Registry keys:");
-        testsupport::ProgramRun shutdown = testsupport::RunProgram("wineboot.exe --end-session");
-        EXPECT_EQ(shutdown.exitCode, 0u) << shutdown.err;
+        EndSession();
         window.Process().WaitForExit();
     }
     EXPECT_FALSE(core::IsExistingFile(watched + "\\new.txt")) << "the installer ran";

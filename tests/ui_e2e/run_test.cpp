@@ -50,7 +50,7 @@ TEST_P(WholeWindowRun, FinishToTheReportPageWritesTheReportTrackWrites) {
             },
             "the install program to start", uidriver::Timeout(120000));
         EXPECT_TRUE(HasClientSize(window.Main(), 326, 74));
-        EXPECT_TRUE(IsInTopmostBand(window.Main()));
+        EXPECT_TRUE(IsTopmost(window.Main()));
         EXPECT_TRUE(HasText(window[ui::kIdBtnAbort], "Abort: No Report"));
         EXPECT_TRUE(IsUsable(window[ui::kIdBtnDone]));
         EXPECT_TRUE(IsUsable(window[ui::kIdBtnHelpToo]));
@@ -98,7 +98,7 @@ TEST_F(WindowRun, AFailedLaunchShowsTheSystemsTextAndLeavesNothingBehind) {
     ASSERT_FALSE(expected.empty());
     EXPECT_TRUE(HasText(window[ui::kIdStatusLabel2], expected));
     EXPECT_TRUE(HasClientSize(window.Main(), 326, 74));
-    EXPECT_TRUE(IsInTopmostBand(window.Main()));
+    EXPECT_TRUE(IsTopmost(window.Main()));
     EXPECT_TRUE(IsSeenDisabled(window[ui::kIdBtnDone]));
     EXPECT_TRUE(IsUsable(window[ui::kIdBtnHelpToo]));
     EXPECT_TRUE(HasText(window[ui::kIdBtnAbort], "&Abort: No Install"));
@@ -132,7 +132,7 @@ TEST_F(WindowRun, AReportThatCannotBeCreatedShowsTheErrorReportAndNoReportPage) 
     // Still the status strip, in the state of the failure: no ReportPage,
     // nothing to be done but abort.
     EXPECT_TRUE(HasClientSize(window.Main(), 326, 74));
-    EXPECT_TRUE(IsInTopmostBand(window.Main()));
+    EXPECT_TRUE(IsTopmost(window.Main()));
     EXPECT_TRUE(IsNotSeen(window[ui::kIdRichEdit1]));
     EXPECT_TRUE(IsSeenDisabled(window[ui::kIdBtnDone]));
     EXPECT_TRUE(HasText(window[ui::kIdBtnAbort], "Abort: No Report"));
