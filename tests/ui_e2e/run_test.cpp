@@ -128,6 +128,10 @@ TEST_F(WindowRun, AReportThatCannotBeCreatedShowsTheErrorReportAndNoReportPage) 
         uidriver::WaitForMessageBox(window.ProcessId(), uidriver::Timeout(120000));
     EXPECT_EQ(box.title, "Sentrix");
     EXPECT_EQ(box.text, "File access denied");
+    // In front of the topmost strip, which waits until the box is read.
+    EXPECT_EQ(::GetWindow(box.box.hwnd, GW_OWNER), window.Main().hwnd);
+    EXPECT_TRUE(IsTopmost(box.box));
+    EXPECT_FALSE(uidriver::IsEnabled(window.Main()));
     uidriver::Dismiss(box);
     // Still the status strip, in the state of the failure: no ReportPage,
     // nothing to be done but abort.

@@ -4,9 +4,16 @@
 
 namespace toolkit {
 
-void ShowErrorReport(HWND /*owner*/, const std::exception& failure) {
-    // Through the message-box hook, so that tests see what a user would.
-    core::ShowMessageBox(failure.what(), "Sentrix", MB_OK | MB_ICONERROR);
+void ShowErrorReport(HWND owner, const std::exception& failure) {
+    constexpr UINT kFlags = MB_OK | MB_ICONERROR;
+    // A test hook, when installed, sees the box instead of a real one.
+    if (core::HasMessageBoxHook()) {
+        core::ShowMessageBox(failure.what(), "Sentrix", kFlags);
+        return;
+    }
+    // Owned by the window the failure came from: the box stays in front of it,
+    // a topmost status strip included, and the window waits until it is read.
+    MessageBoxA(owner, failure.what(), "Sentrix", kFlags);
 }
 
 }  // namespace toolkit
