@@ -62,6 +62,21 @@ void ReplaceText(const Control& edit, const std::string& text) {
     }
 }
 
+void SelectItem(const Control& list, const std::string& text) {
+    RequireUsable(list, "select in");
+    DWORD_PTR index = 0;
+    if (!::SendMessageTimeoutA(list.hwnd, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                               reinterpret_cast<LPARAM>(text.c_str()), SMTO_ABORTIFHUNG, 10000,
+                               &index) ||
+        static_cast<LRESULT>(index) == LB_ERR) {
+        throw DriverError(list.name + " has no item " + text);
+    }
+    SendAndWait(list, LB_SETCURSEL, index, 0, "selecting in");
+    SendAndWait({::GetParent(list.hwnd), "the parent of " + list.name}, WM_COMMAND,
+                MAKEWPARAM(::GetDlgCtrlID(list.hwnd), LBN_SELCHANGE),
+                reinterpret_cast<LPARAM>(list.hwnd), "telling of a selection");
+}
+
 void CloseWindow(const Control& window) {
     if (!::PostMessageA(window.hwnd, WM_CLOSE, 0, 0)) {
         throw DriverError("cannot close " + window.name);

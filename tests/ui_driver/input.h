@@ -25,6 +25,11 @@ void Type(const Control& edit, const std::string& text);
 // deletes the selection with Backspace.
 void ReplaceText(const Control& edit, const std::string& text);
 
+// Selects the item of a list box that reads `text`, as a click on it does:
+// the list's parent is told of the new selection. Raises DriverError when no
+// item reads so.
+void SelectItem(const Control& list, const std::string& text);
+
 // The close button of the title bar (WM_CLOSE); returns at once.
 void CloseWindow(const Control& window);
 

@@ -106,6 +106,33 @@ std::string TextOf(const Control& control) {
     return text;
 }
 
+std::vector<std::string> ItemsOf(const Control& list) {
+    DWORD_PTR count = 0;
+    if (!::SendMessageTimeoutA(list.hwnd, LB_GETCOUNT, 0, 0, SMTO_ABORTIFHUNG, 10000, &count) ||
+        static_cast<LRESULT>(count) == LB_ERR) {
+        throw DriverError(list.name + " does not answer LB_GETCOUNT");
+    }
+    // Through the wide messages: across processes the narrow LB_GETTEXT
+    // hands back the list's own wide text unconverted.
+    std::vector<std::string> items;
+    for (DWORD_PTR i = 0; i < count; ++i) {
+        DWORD_PTR length = 0;
+        ::SendMessageTimeoutW(list.hwnd, LB_GETTEXTLEN, i, 0, SMTO_ABORTIFHUNG, 10000, &length);
+        std::wstring wide(length + 1, L'\0');
+        DWORD_PTR copied = 0;
+        ::SendMessageTimeoutW(list.hwnd, LB_GETTEXT, i, reinterpret_cast<LPARAM>(wide.data()),
+                              SMTO_ABORTIFHUNG, 10000, &copied);
+        wide.resize(static_cast<LRESULT>(copied) == LB_ERR ? 0 : copied);
+        std::string text(wide.size() * 4, '\0');
+        const int n =
+            ::WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()),
+                                  text.data(), static_cast<int>(text.size()), nullptr, nullptr);
+        text.resize(n > 0 ? n : 0);
+        items.push_back(text);
+    }
+    return items;
+}
+
 bool IsShown(const Control& control) {
     return ::IsWindowVisible(control.hwnd) != FALSE;
 }

@@ -45,6 +45,9 @@ std::string ClassOf(HWND window);
 // The text as the control itself answers WM_GETTEXT (an edit's contents too).
 std::string TextOf(const Control& control);
 
+// The items of a list box, in its order.
+std::vector<std::string> ItemsOf(const Control& list);
+
 // Visible: the control and all its parents are shown.
 bool IsShown(const Control& control);
 bool IsEnabled(const Control& control);

@@ -6,6 +6,7 @@
 #include "tests/support/temp_dir.h"
 #include "tests/ui_driver/message_box.h"
 #include "tests/ui_e2e/checks.h"
+#include "tests/ui_e2e/file_dialog.h"
 #include "tests/ui_e2e/sentrix_window.h"
 #include "ui/control_ids.h"
 
@@ -87,13 +88,7 @@ TEST(InstallProgramPage, CommandLineArgumentBecomesTheInstallProgram) {
 
 // The Browse button's file dialog, a system dialog of the program.
 uidriver::Control OpenBrowseDialog(const SentrixWindow& window) {
-    uidriver::ClickToOpen(window[ui::kIdBtnBrowse]);
-    return uidriver::WaitForTopWindow(window.ProcessId(), uidriver::kMessageBoxClass,
-                                      "Choose Install Program");
-}
-
-uidriver::Control DialogButton(const uidriver::Control& dialog, int id, const char* name) {
-    return {::GetDlgItem(dialog.hwnd, id), std::string(name) + " of " + dialog.name};
+    return OpenFileDialog(window, ui::kIdBtnBrowse, "Choose Install Program");
 }
 
 TEST(InstallProgramPage, BrowseCancelledChangesNothing) {
@@ -112,19 +107,7 @@ TEST(InstallProgramPage, BrowseChoosesAFileByItsFullName) {
     SentrixWindow window;
     window.WalkTo(1);
     ReplaceText(window[ui::kIdEditInstallName], "SETUP.EX");
-    const uidriver::Control dialog = OpenBrowseDialog(window);
-    // The file name box is the dialog's one shown edit field.
-    uidriver::Control nameBox;
-    for (HWND child : uidriver::Descendants(dialog.hwnd)) {
-        if (uidriver::ClassOf(child) == "Edit" && ::IsWindowVisible(child)) {
-            nameBox = {child, "the file name box of " + dialog.name};
-            break;
-        }
-    }
-    ASSERT_NE(nameBox.hwnd, nullptr) << dialog.name << " has no file name box";
-    ReplaceText(nameBox, installer);
-    uidriver::ClickToOpen(DialogButton(dialog, IDOK, "Open"));
-    uidriver::WaitUntilGone(dialog);
+    ChooseFile(OpenBrowseDialog(window), installer);
     EXPECT_TRUE(HasText(window[ui::kIdEditInstallName], installer));
     EXPECT_TRUE(HasText(window[ui::kIdInstNameLabel], "32-bit Windows Executable"));
     EXPECT_TRUE(IsUsable(window[ui::kIdBtnNext]));
