@@ -212,6 +212,8 @@ private:
     // The report is written: the stored run and the work files go, and the
     // lock with them.
     void FinishRun();
+    // Erases "Survival" when the run is stored there.
+    void ForgetStoredRun();
     // A failure ended a phase: the strip says so instead of the last step.
     void ShowRunStopped(const std::exception& failure);
     void ReportNotWritten(std::uint8_t waitingState, const std::exception& failure);

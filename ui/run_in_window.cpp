@@ -227,17 +227,20 @@ void TForm1::BtnDoneClick() {
 
 void TForm1::FinishRun() {
     reportWritten_ = true;
-    if (runStored_) {
-        try {
-            tracking::SettingsKey key(options_.settingsKeyPath);
-            tracking::EraseStoredRun(key);
-        } catch (const tracking::RegistryError&) {
-            // A key that cannot be opened holds no run to erase.
-        }
-        runStored_ = false;
-    }
+    ForgetStoredRun();
     tracking::DeleteWorkFiles(WorkFiles());
     runLock_.Release();
+}
+
+void TForm1::ForgetStoredRun() {
+    if (!runStored_) return;
+    try {
+        tracking::SettingsKey key(options_.settingsKeyPath);
+        tracking::EraseStoredRun(key);
+    } catch (const tracking::RegistryError&) {
+        // A key that cannot be opened holds no run to erase.
+    }
+    runStored_ = false;
 }
 
 void TForm1::ShowRunStopped(const std::exception& failure) {
@@ -339,12 +342,8 @@ void TForm1::DeleteWorkFilesUnlessStored() {
     if (RunState == 0 || reportWritten_) return;
     if (runStored_ || RunState == 8) {
         if (!discardRequested_) return;
-        try {
-            tracking::SettingsKey key(options_.settingsKeyPath);
-            tracking::EraseStoredRun(key);
-        } catch (const tracking::RegistryError&) {
-        }
-        runStored_ = false;
+        runStored_ = true;  // a pause is stored too
+        ForgetStoredRun();
     }
     tracking::DeleteWorkFiles(WorkFiles());
 }
