@@ -64,7 +64,7 @@ check_removed "uninstalled" uninstall
 # The upgrade, from a package of an older version number.
 old=$test_work/sentrix-0.9.0-win64.msi
 bash "$root/packaging/make-msi" 0.9.0 "$publisher" "$stage" "$old" 2>"$test_work/wixl.err" ||
-  { cat "$test_work/wixl.err"; echo "FAIL: the older package cannot be built"; exit 1; }
+  { cat "$test_work/wixl.err"; echo "FAIL: the older package cannot be built"; failed=1; exit 1; }
 old_product=$(msi_property "$old" ProductCode)
 check "the older package has a product code" [ -n "$old_product" ]
 check "the older package's product code is its own" [ "$old_product" != "$product" ]

@@ -17,7 +17,7 @@ check "the zip holds README.txt sentrix-cli.exe sentrix.exe sentrix.hlp, not: $l
   [ "$listed" = "README.txt sentrix-cli.exe sentrix.exe sentrix.hlp " ]
 tools=$(drive_c 'C:\Tools')
 mkdir -p "$tools"
-unzip -q "$zip" -d "$tools" || { echo "FAIL: cannot unpack $zip"; exit 1; }
+unzip -q "$zip" -d "$tools" || { echo "FAIL: cannot unpack $zip"; failed=1; exit 1; }
 for file in sentrix.exe sentrix-cli.exe sentrix.hlp; do
   check "$file in the zip is the built one" cmp -s "$tools/$file" "$bin/$file"
 done
