@@ -17,7 +17,8 @@
 
 namespace {
 
-constexpr const char* kVersion = "sentrix-cli 1.0";
+// SENTRIX_VERSION: the project's version, given by the build.
+constexpr const char* kVersion = "sentrix-cli " SENTRIX_VERSION;
 
 bool IsHelpOption(const std::string& arg) {
     return arg == "--help" || arg == "-h" || arg == "/?";

@@ -36,7 +36,7 @@ TEST(SentrixCli, CommandHelpPrintsThatCommandsUsageAndExitsZero) {
 TEST(SentrixCli, VersionPrintsOneLine) {
     auto run = Cli("--version");
     EXPECT_EQ(run.exitCode, 0u);
-    EXPECT_EQ(run.out, "sentrix-cli 1.0\r\n");
+    EXPECT_EQ(run.out, "sentrix-cli " SENTRIX_VERSION "\r\n");
 }
 
 TEST(SentrixCli, UsageErrorsGiveAReasonTheUsageAndExitTwo) {
