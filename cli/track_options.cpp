@@ -172,6 +172,13 @@ bool CheckReportDestination(const std::string& report, const tracking::WorkFileS
     return tracking::ProbeReportDestination(report);
 }
 
+std::string CompanionReportName(const std::string& option, const std::string& name) {
+    if (name.empty()) throw UsageError(option + " needs a file name, not an empty name");
+    if (tracking::IsDeviceName(name))
+        throw UsageError(option + " cannot write to a device: " + name);
+    return core::FullPathName(name);
+}
+
 TrackOptions ParseTrackOptions(const Args& args, bool wantsProgram) {
     TrackOptions options;
     bool noIni = false;
@@ -210,6 +217,8 @@ TrackOptions ParseTrackOptions(const Args& args, bool wantsProgram) {
             if (report.empty()) throw UsageError("--report needs a file name, not an empty name");
             // A device keeps its name: the full form of "nul.rpt" may no longer show it.
             options.report = tracking::IsDeviceName(report) ? report : core::FullPathName(report);
+        } else if ((arg == "--json" || arg == "--html") && wantsProgram) {
+            (arg == "--json" ? options.json : options.html) = CompanionReportName(arg, value(arg));
         } else if (arg == "--wait-tree" && wantsProgram) {
             options.waitTree = true;
         } else if (arg == "--timeout" && wantsProgram) {

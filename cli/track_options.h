@@ -22,6 +22,8 @@ struct TrackOptions {
     std::vector<std::string> ignore;
     std::string description;
     std::string report;
+    std::string json;  // --json FILE: the JSON report beside the text report
+    std::string html;  // --html FILE: the HTML report beside it
     bool waitTree = false;
     std::optional<unsigned long> timeoutSeconds;  // --timeout: end the wait after this long
     std::string program;            // full path, without the quotes it may have been given in
@@ -60,6 +62,10 @@ void ValidateTrackOptions(TrackOptions& options, bool wantsProgram);
 // file is left as it is). Returns whether a file of that name existed.
 // Raises UsageError for a refused name, IoError (naming it) when it cannot be
 // created.
+// The full name of a --json or --html report; raises UsageError for an empty
+// name or a device.
+std::string CompanionReportName(const std::string& option, const std::string& name);
+
 bool CheckReportDestination(const std::string& report, const tracking::WorkFileSet& files);
 
 // The watched INI files that are missing now and were missing at the start:

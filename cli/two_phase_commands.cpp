@@ -12,6 +12,7 @@
 #include "tracking/platform.h"
 #include "tracking/report_destination.h"
 #include "tracking/report_name.h"
+#include "tracking/report_writer.h"
 #include "tracking/run.h"
 #include "tracking/settings_load.h"
 #include "tracking/stored_run.h"
@@ -31,12 +32,27 @@ tracking::RunDescription BaseRun(uint8_t trackMode) {
     return run;
 }
 
-std::string AfterReportOption(const Args& args) {
-    if (args.empty()) return {};
-    if (args[0] != "--report") throw UsageError("unknown argument '" + args[0] + "'");
-    if (args.size() < 2) throw UsageError("--report needs a value");
-    if (args.size() > 2) throw UsageError("unknown argument '" + args[2] + "'");
-    return core::FullPathName(args[1]);
+struct AfterOptions {
+    std::string report;
+    std::string json;
+    std::string html;
+};
+
+AfterOptions ParseAfterOptions(const Args& args) {
+    AfterOptions options;
+    for (size_t i = 0; i < args.size(); i += 2) {
+        const std::string& arg = args[i];
+        if (arg != "--report" && arg != "--json" && arg != "--html") {
+            throw UsageError("unknown argument '" + arg + "'");
+        }
+        if (i + 1 >= args.size()) throw UsageError(arg + " needs a value");
+        if (arg == "--report") {
+            options.report = core::FullPathName(args[i + 1]);
+        } else {
+            (arg == "--json" ? options.json : options.html) = CompanionReportName(arg, args[i + 1]);
+        }
+    }
+    return options;
 }
 
 // The run as the window's resume gives it: the choices of the settings, the
@@ -98,7 +114,7 @@ int RunBefore(const Args& args) {
 }
 
 int RunAfter(const Args& args) {
-    std::string reportOption = AfterReportOption(args);
+    const AfterOptions options = ParseAfterOptions(args);
     tracking::SettingsKey key;
     tracking::StoredRun stored = tracking::ReadStoredRun(key);
     if (stored.Kind() == tracking::ResumeKind::None) {
@@ -118,7 +134,9 @@ int RunAfter(const Args& args) {
     }
 
     PrintStatus(std::string(tracking::kResumeCaption), tracking::ResumeDetail(stored.Kind()));
-    tracking::RunDescription run = ResumedRun(choices, stored, reportOption);
+    tracking::RunDescription run = ResumedRun(choices, stored, options.report);
+    run.jsonName = options.json;
+    run.htmlName = options.html;
     tracking::WorkFileSet files = tracking::MakeWorkFileSet(run.programDir, run.iniFiles);
 
     // The report is checked before the after-pictures: a name that cannot
@@ -136,12 +154,13 @@ int RunAfter(const Args& args) {
     try {
         end = tracking::RunAfterPhase(run, files);
     } catch (const core::IoError& e) {
-        if (e.Path() != run.reportName) {
+        if (!tracking::IsReportOutput(run, e.Path())) {
             ForgetRun(key, files);
             throw;
         }
         tracking::DiscardPartialReport(run.reportName, reportExisted);
-        PrintMessage(run.reportName + ": " + e.what());
+        tracking::DiscardCompanionReports(run);
+        PrintMessage(e.Path() + ": " + e.what());
         PrintMessage("the run stays stored; 'sentrix-cli after --report FILE' writes its report");
         return kExitFailure;
     } catch (...) {
