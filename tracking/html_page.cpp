@@ -18,7 +18,8 @@ summary { cursor: pointer; font-weight: 600; }
 .count::before { content: "("; } .count::after { content: ")"; }
 table { border-collapse: collapse; margin: .3em 0 .6em 1.2em; }
 th, td { text-align: left; vertical-align: top; padding: .15em .6em; border-bottom: 1px solid #eee; }
-td { font-family: Consolas, "DejaVu Sans Mono", monospace; font-size: .92em; word-break: break-all; }
+td { font-family: Consolas, "DejaVu Sans Mono", monospace; font-size: .92em; overflow-wrap: anywhere; }
+td:first-child { white-space: nowrap; }
 th { font-size: .85em; color: #444; }
 .added { color: #0a6b1f; } .deleted { color: #a4161a; } .changed, .typeChanged { color: #8a5a00; }
 ul.overview { columns: 2; padding-left: 1.2em; }

@@ -142,6 +142,8 @@ def sample_installer_run(source, bin_dir, scratch, schema, browser):
              check=True)
     paths = run_track(source, bin_dir, scratch, "sample",
                       ["--watch", win(app), "--ini", ini], [installer, *work])
+    # What --register did is taken away again, so the prefix stays as it was.
+    wine_run(source, os.path.join(bin_dir, "sample_installer.exe"), "--prepare", *work)
     report = check_json(paths["json"], paths["rpt"], schema, "sample")
     if report is None:
         return
@@ -187,6 +189,36 @@ def sample_installer_run(source, bin_dir, scratch, schema, browser):
             ("Keys changed", count("iniKey", "changed")),
             ("Values added", count("registryValue", "added")),
         ])
+
+
+def two_phase_run(source, bin_dir, scratch, schema):
+    """before, a change made by hand, after --json --html: the stored run's reports."""
+    watched = os.path.join(scratch, "two-phase")
+    os.makedirs(watched)
+    cli = os.path.join(bin_dir, "sentrix-cli.exe")
+    result = wine_run(source, cli, "before", "--no-ini", "--watch", win(watched), timeout=800)
+    if not check(result.returncode == 0, "two-phase: before exits 0"):
+        print(result.stderr.decode(errors="replace")[-800:])
+        return
+    with open(os.path.join(watched, "by-hand.txt"), "w") as f:
+        f.write("made between before and after\n")
+    paths = {ext: os.path.join(scratch, f"two-phase.{ext}") for ext in ("rpt", "json", "html")}
+    result = wine_run(source, cli, "after", "--report", win(paths["rpt"]), "--json",
+                      win(paths["json"]), "--html", win(paths["html"]), timeout=800)
+    if not check(result.returncode == 0, "two-phase: after --json --html exits 0"):
+        print(result.stderr.decode(errors="replace")[-800:])
+        return
+    report = check_json(paths["json"], paths["rpt"], schema, "two-phase")
+    if report is None:
+        return
+    check(report["header"]["installProgram"] is None and report["header"]["installExitCode"] is None,
+          "two-phase: no install program and no exit code in the header")
+    check({"block": "disk", "change": "added", "path": win(os.path.join(watched, "by-hand.txt"))}
+          .items() <= next((c for c in report["changes"] if c["path"].endswith("by-hand.txt")),
+                           {}).items(),
+          "two-phase: the file made by hand is an added file record")
+    check(os.path.getsize(paths["html"]) > 0 and not os.path.exists(paths["html"] + ".part"),
+          "two-phase: the HTML report is written and its part file gone")
 
 
 MSI_SOURCE = """<?xml version="1.0" encoding="utf-8"?>
@@ -258,6 +290,7 @@ def main():
     scratch = tempfile.mkdtemp(prefix="sentrix-reports-")
     try:
         sample_installer_run(source, bin_dir, scratch, schema, browser)
+        two_phase_run(source, bin_dir, scratch, schema)
         msi_run(source, bin_dir, scratch, schema)
     finally:
         shutil.rmtree(scratch, ignore_errors=True)
