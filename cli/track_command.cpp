@@ -112,7 +112,7 @@ int RunTrack(const Args& args) {
     } catch (const core::IoError& e) {
         if (!tracking::IsReportOutput(run, e.Path())) throw;
         tracking::DiscardPartialReport(run.reportName, options.reportExisted);
-        tracking::DiscardCompanionReports(run);
+        tracking::DiscardCompanionReports(run, options.jsonExisted, options.htmlExisted);
         if (KeepRunForAfter(run, files, e)) {
             cleanup.Keep();
         } else {

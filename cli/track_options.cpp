@@ -94,6 +94,10 @@ void CheckDescription(const std::string& description) {
 void CheckReport(TrackOptions& options) {
     tracking::WorkFileSet files = tracking::MakeWorkFileSet(core::ProgramDir(), options.iniFiles);
     options.reportExisted = CheckReportDestination(options.report, files);
+    if (!options.json.empty())
+        options.jsonExisted = CheckOutputDestination("--json", options.json, files);
+    if (!options.html.empty())
+        options.htmlExisted = CheckOutputDestination("--html", options.html, files);
 }
 
 void CheckProgram(TrackOptions& options, bool wantsProgram) {
@@ -162,14 +166,19 @@ std::string WithoutQuotes(const std::string& program) {
 }
 
 bool CheckReportDestination(const std::string& report, const tracking::WorkFileSet& files) {
-    if (tracking::IsDeviceName(report)) {
-        throw UsageError("--report " + report + " names a device, not a file");
+    return CheckOutputDestination("--report", report, files);
+}
+
+bool CheckOutputDestination(const std::string& option, const std::string& path,
+                            const tracking::WorkFileSet& files) {
+    if (tracking::IsDeviceName(path)) {
+        throw UsageError(option + " " + path + " names a device, not a file");
     }
-    if (std::string workFile = tracking::WorkFileNamedBy(report, files); !workFile.empty()) {
-        throw UsageError("--report " + report + " is the name of a work file of the run");
+    if (std::string workFile = tracking::WorkFileNamedBy(path, files); !workFile.empty()) {
+        throw UsageError(option + " " + path + " is the name of a work file of the run");
     }
-    if (IsFolder(report)) throw UsageError("--report " + report + " is a folder");
-    return tracking::ProbeReportDestination(report);
+    if (IsFolder(path)) throw UsageError(option + " " + path + " is a folder");
+    return tracking::ProbeReportDestination(path);
 }
 
 std::string CompanionReportName(const std::string& option, const std::string& name) {

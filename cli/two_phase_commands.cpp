@@ -142,10 +142,16 @@ int RunAfter(const Args& args) {
     // The report is checked before the after-pictures: a name that cannot
     // work leaves the run stored, untouched, for another try.
     bool reportExisted = false;
+    bool jsonExisted = false;
+    bool htmlExisted = false;
     try {
         reportExisted = CheckReportDestination(run.reportName, files);
+        if (!run.jsonName.empty())
+            jsonExisted = CheckOutputDestination("--json", run.jsonName, files);
+        if (!run.htmlName.empty())
+            htmlExisted = CheckOutputDestination("--html", run.htmlName, files);
     } catch (const core::IoError& e) {
-        PrintMessage(run.reportName + ": " + e.what());
+        PrintMessage(e.Path() + ": " + e.what());
         PrintMessage("the run stays stored; 'sentrix-cli after --report FILE' writes its report");
         return kExitFailure;
     }
@@ -159,7 +165,7 @@ int RunAfter(const Args& args) {
             throw;
         }
         tracking::DiscardPartialReport(run.reportName, reportExisted);
-        tracking::DiscardCompanionReports(run);
+        tracking::DiscardCompanionReports(run, jsonExisted, htmlExisted);
         PrintMessage(e.Path() + ": " + e.what());
         PrintMessage("the run stays stored; 'sentrix-cli after --report FILE' writes its report");
         return kExitFailure;

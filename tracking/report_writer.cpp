@@ -6,6 +6,7 @@
 #include "ini/ini_report.h"
 #include "registry/registry_comparer.h"
 #include "registry/registry_report.h"
+#include "tracking/report_destination.h"
 #include "tracking/report_outputs.h"
 
 #include <memory>
@@ -77,9 +78,11 @@ bool IsReportOutput(const RunDescription& run, const std::string& path) {
     return !run.htmlName.empty() && (path == run.htmlName || path == HtmlPartName(run.htmlName));
 }
 
-void DiscardCompanionReports(const RunDescription& run) {
-    for (const std::string& name : {run.jsonName, run.htmlName, HtmlPartName(run.htmlName)}) {
-        if (!name.empty()) ::DeleteFileA(name.c_str());
+void DiscardCompanionReports(const RunDescription& run, bool jsonExisted, bool htmlExisted) {
+    if (!run.jsonName.empty()) DiscardPartialReport(run.jsonName, jsonExisted);
+    if (!run.htmlName.empty()) {
+        DiscardPartialReport(run.htmlName, htmlExisted);
+        ::DeleteFileA(HtmlPartName(run.htmlName).c_str());
     }
 }
 

@@ -26,9 +26,10 @@ void WriteReport(const RunDescription& run, const WorkFileSet& files,
 // failure there loses the report, not the run.
 bool IsReportOutput(const RunDescription& run, const std::string& path);
 
-// Deletes the JSON and HTML reports of a run whose report failed, with the
-// HTML report's part file, ignoring failures.
-void DiscardCompanionReports(const RunDescription& run);
+// The JSON and HTML reports of a run whose report failed go as the text
+// report goes (DiscardPartialReport: removed, or emptied when a file of that
+// name was there before), and the HTML report's part file with them.
+void DiscardCompanionReports(const RunDescription& run, bool jsonExisted, bool htmlExisted);
 
 // The header block, ending with its blank line.
 void WriteReportHeader(core::TextWriter& out, const RunDescription& run);
