@@ -2,6 +2,7 @@
 #include "cli/file_commands.h"
 #include "cli/ini_commands.h"
 #include "cli/registry_commands.h"
+#include "cli/summary_command.h"
 #include "cli/track_command.h"
 #include "cli/two_phase_commands.h"
 
@@ -47,6 +48,8 @@ std::span<const Command> Commands() {
          "                             in the program's folder); checked before the run\n"
          "        --wait-tree          wait for every process the installer started\n"
          "        --timeout SECONDS    stop waiting after this long and write the report\n"
+         "        --json FILE          also write the report as JSON (docs/report.schema.json)\n"
+         "        --html FILE          also write the report as one HTML page\n"
          "      PROGRAM must be a program that can run (a quoted name is taken without\n"
          "      its quotes). While it waits, Enter on a console ends the wait, as the\n"
          "      window's Install Done does. A report that cannot be written at the end\n"
@@ -59,12 +62,16 @@ std::span<const Command> Commands() {
          "      Options: track's, without --wait-tree and the program. A stored run\n"
          "      watches one root per drive. Fails while another run is stored.",
          RunBefore},
-        {"after", "[--report FILE]",
+        {"after", "[--report FILE] [--json FILE] [--html FILE]",
          "finishes the stored run, begun by 'before' or by the window: after-pictures\n"
-         "      and the report (to the stored name, or FILE); prints the report's full\n"
-         "      name. Exit 1 when no run is stored; a report that cannot be written\n"
-         "      leaves the run stored.",
+         "      and the report (to the stored name, or FILE), with its JSON and HTML\n"
+         "      forms when asked; prints the report's full name. Exit 1 when no run is\n"
+         "      stored; a report that cannot be written leaves the run stored.",
          RunAfter},
+        {"summary", "REPORT.json",
+         "prints what the install registered (Apps & features entries, services,\n"
+         "      autostart entries, ...) from a JSON report",
+         RunSummary},
     };
     return kCommands;
 }

@@ -15,6 +15,7 @@
 #include "tracking/platform.h"
 #include "tracking/proc_done_thread.h"
 #include "tracking/report_destination.h"
+#include "tracking/report_writer.h"
 #include "tracking/run.h"
 
 #include <windows.h>
@@ -37,6 +38,10 @@ tracking::RunDescription DescribeRun(const TrackOptions& options) {
     run.platformText = tracking::PlatformDescription();
     run.trackModeText = tracking::TrackModeText(options.trackMode);
     run.status = PrintStatus;
+    run.installProgram = options.program;
+    if (!options.parameters.empty()) run.installProgram += " " + options.parameters;
+    run.jsonName = options.json;
+    run.htmlName = options.html;
     return run;
 }
 
@@ -102,11 +107,13 @@ int RunTrack(const Args& args) {
         return AbortedRun();
     }
 
+    run.installExitCode = finished.ExitCode();
     try {
         if (tracking::RunAfterPhase(run, files) == tracking::PhaseEnd::Aborted) return AbortedRun();
     } catch (const core::IoError& e) {
-        if (e.Path() != run.reportName) throw;
+        if (!tracking::IsReportOutput(run, e.Path())) throw;
         tracking::DiscardPartialReport(run.reportName, options.reportExisted);
+        tracking::DiscardCompanionReports(run, options.jsonExisted, options.htmlExisted);
         if (KeepRunForAfter(run, files, e)) {
             cleanup.Keep();
         } else {

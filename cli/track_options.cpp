@@ -94,6 +94,10 @@ void CheckDescription(const std::string& description) {
 void CheckReport(TrackOptions& options) {
     tracking::WorkFileSet files = tracking::MakeWorkFileSet(core::ProgramDir(), options.iniFiles);
     options.reportExisted = CheckReportDestination(options.report, files);
+    if (!options.json.empty())
+        options.jsonExisted = CheckOutputDestination("--json", options.json, files);
+    if (!options.html.empty())
+        options.htmlExisted = CheckOutputDestination("--html", options.html, files);
 }
 
 void CheckProgram(TrackOptions& options, bool wantsProgram) {
@@ -162,14 +166,26 @@ std::string WithoutQuotes(const std::string& program) {
 }
 
 bool CheckReportDestination(const std::string& report, const tracking::WorkFileSet& files) {
-    if (tracking::IsDeviceName(report)) {
-        throw UsageError("--report " + report + " names a device, not a file");
+    return CheckOutputDestination("--report", report, files);
+}
+
+bool CheckOutputDestination(const std::string& option, const std::string& path,
+                            const tracking::WorkFileSet& files) {
+    if (tracking::IsDeviceName(path)) {
+        throw UsageError(option + " " + path + " names a device, not a file");
     }
-    if (std::string workFile = tracking::WorkFileNamedBy(report, files); !workFile.empty()) {
-        throw UsageError("--report " + report + " is the name of a work file of the run");
+    if (std::string workFile = tracking::WorkFileNamedBy(path, files); !workFile.empty()) {
+        throw UsageError(option + " " + path + " is the name of a work file of the run");
     }
-    if (IsFolder(report)) throw UsageError("--report " + report + " is a folder");
-    return tracking::ProbeReportDestination(report);
+    if (IsFolder(path)) throw UsageError(option + " " + path + " is a folder");
+    return tracking::ProbeReportDestination(path);
+}
+
+std::string CompanionReportName(const std::string& option, const std::string& name) {
+    if (name.empty()) throw UsageError(option + " needs a file name, not an empty name");
+    if (tracking::IsDeviceName(name))
+        throw UsageError(option + " cannot write to a device: " + name);
+    return core::FullPathName(name);
 }
 
 TrackOptions ParseTrackOptions(const Args& args, bool wantsProgram) {
@@ -210,6 +226,8 @@ TrackOptions ParseTrackOptions(const Args& args, bool wantsProgram) {
             if (report.empty()) throw UsageError("--report needs a file name, not an empty name");
             // A device keeps its name: the full form of "nul.rpt" may no longer show it.
             options.report = tracking::IsDeviceName(report) ? report : core::FullPathName(report);
+        } else if ((arg == "--json" || arg == "--html") && wantsProgram) {
+            (arg == "--json" ? options.json : options.html) = CompanionReportName(arg, value(arg));
         } else if (arg == "--wait-tree" && wantsProgram) {
             options.waitTree = true;
         } else if (arg == "--timeout" && wantsProgram) {

@@ -22,6 +22,8 @@ struct TrackOptions {
     std::vector<std::string> ignore;
     std::string description;
     std::string report;
+    std::string json;  // --json FILE: the JSON report beside the text report
+    std::string html;  // --html FILE: the HTML report beside it
     bool waitTree = false;
     std::optional<unsigned long> timeoutSeconds;  // --timeout: end the wait after this long
     std::string program;            // full path, without the quotes it may have been given in
@@ -29,7 +31,9 @@ struct TrackOptions {
     tracking::ExeType exeType = 0;  // the program's type code; 0 without a program
 
     // Found by the checks:
-    bool reportExisted = false;                  // a file of the report's name was there
+    bool reportExisted = false;  // a file of the report's name was there
+    bool jsonExisted = false;    // the same for --json and --html
+    bool htmlExisted = false;
     std::vector<std::string> iniMissingAtStart;  // watched INI files that did not exist
 };
 
@@ -55,12 +59,19 @@ TrackOptions ParseTrackOptions(const Args& args, bool wantsProgram);
 // the report cannot be created.
 void ValidateTrackOptions(TrackOptions& options, bool wantsProgram);
 
+// The full name of a --json or --html report; raises UsageError for an empty
+// name or a device.
+std::string CompanionReportName(const std::string& option, const std::string& name);
+
 // The report's checks, for any command that writes one: not a device, not
 // one of the run's work files, not a folder, and creatable there (an existing
 // file is left as it is). Returns whether a file of that name existed.
 // Raises UsageError for a refused name, IoError (naming it) when it cannot be
 // created.
 bool CheckReportDestination(const std::string& report, const tracking::WorkFileSet& files);
+// The same checks for the file of another report option (--json, --html).
+bool CheckOutputDestination(const std::string& option, const std::string& path,
+                            const tracking::WorkFileSet& files);
 
 // The watched INI files that are missing now and were missing at the start:
 // a warning on standard error for each.

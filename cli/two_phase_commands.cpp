@@ -12,6 +12,7 @@
 #include "tracking/platform.h"
 #include "tracking/report_destination.h"
 #include "tracking/report_name.h"
+#include "tracking/report_writer.h"
 #include "tracking/run.h"
 #include "tracking/settings_load.h"
 #include "tracking/stored_run.h"
@@ -31,12 +32,27 @@ tracking::RunDescription BaseRun(uint8_t trackMode) {
     return run;
 }
 
-std::string AfterReportOption(const Args& args) {
-    if (args.empty()) return {};
-    if (args[0] != "--report") throw UsageError("unknown argument '" + args[0] + "'");
-    if (args.size() < 2) throw UsageError("--report needs a value");
-    if (args.size() > 2) throw UsageError("unknown argument '" + args[2] + "'");
-    return core::FullPathName(args[1]);
+struct AfterOptions {
+    std::string report;
+    std::string json;
+    std::string html;
+};
+
+AfterOptions ParseAfterOptions(const Args& args) {
+    AfterOptions options;
+    for (size_t i = 0; i < args.size(); i += 2) {
+        const std::string& arg = args[i];
+        if (arg != "--report" && arg != "--json" && arg != "--html") {
+            throw UsageError("unknown argument '" + arg + "'");
+        }
+        if (i + 1 >= args.size()) throw UsageError(arg + " needs a value");
+        if (arg == "--report") {
+            options.report = core::FullPathName(args[i + 1]);
+        } else {
+            (arg == "--json" ? options.json : options.html) = CompanionReportName(arg, args[i + 1]);
+        }
+    }
+    return options;
 }
 
 // The run as the window's resume gives it: the choices of the settings, the
@@ -101,7 +117,7 @@ int RunBefore(const Args& args) {
 }
 
 int RunAfter(const Args& args) {
-    std::string reportOption = AfterReportOption(args);
+    const AfterOptions options = ParseAfterOptions(args);
     const tracking::RunLock lock = TakeRunLock();
     if (!lock.Held()) return kExitFailure;
     tracking::SettingsKey key;
@@ -122,7 +138,9 @@ int RunAfter(const Args& args) {
         return kExitFailure;
     }
 
-    tracking::RunDescription run = ResumedRun(choices, stored, reportOption);
+    tracking::RunDescription run = ResumedRun(choices, stored, options.report);
+    run.jsonName = options.json;
+    run.htmlName = options.html;
     tracking::WorkFileSet files = tracking::MakeWorkFileSet(run.programDir, run.iniFiles);
     if (std::string why = tracking::WhyStoredRunCannotResume(stored, run, files); !why.empty()) {
         PrintMessage("the stored run cannot be finished: " + why + "; it stays stored");
@@ -133,10 +151,16 @@ int RunAfter(const Args& args) {
     // The report is checked before the after-pictures: a name that cannot
     // work leaves the run stored, untouched, for another try.
     bool reportExisted = false;
+    bool jsonExisted = false;
+    bool htmlExisted = false;
     try {
         reportExisted = CheckReportDestination(run.reportName, files);
+        if (!run.jsonName.empty())
+            jsonExisted = CheckOutputDestination("--json", run.jsonName, files);
+        if (!run.htmlName.empty())
+            htmlExisted = CheckOutputDestination("--html", run.htmlName, files);
     } catch (const core::IoError& e) {
-        PrintMessage(run.reportName + ": " + e.what());
+        PrintMessage(e.Path() + ": " + e.what());
         PrintMessage("the run stays stored; 'sentrix-cli after --report FILE' writes its report");
         return kExitFailure;
     }
@@ -147,9 +171,10 @@ int RunAfter(const Args& args) {
     try {
         end = tracking::RunAfterPhase(run, files);
     } catch (const core::IoError& e) {
-        if (e.Path() != run.reportName) throw;
+        if (!tracking::IsReportOutput(run, e.Path())) throw;
         tracking::DiscardPartialReport(run.reportName, reportExisted);
-        PrintMessage(run.reportName + ": " + e.what());
+        tracking::DiscardCompanionReports(run, jsonExisted, htmlExisted);
+        PrintMessage(e.Path() + ": " + e.what());
         PrintMessage("the run stays stored; 'sentrix-cli after --report FILE' writes its report");
         return kExitFailure;
     }

@@ -10,7 +10,8 @@ namespace cli {
 // before-pictures and stores the run.
 int RunBefore(const Args& args);
 
-// after [--report FILE]: finishes the stored run, whichever front end began it.
+// after [--report FILE] [--json FILE] [--html FILE]: finishes the stored run, whichever front end
+// began it.
 int RunAfter(const Args& args);
 
 }  // namespace cli

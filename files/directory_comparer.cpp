@@ -28,6 +28,36 @@ Side First(const SnapshotCursor& before, const SnapshotCursor& after) {
     return Side::Both;
 }
 
+std::string StampHex(std::string_view stamp) {
+    static constexpr char kHexDigits[] = "0123456789abcdef";
+    std::string hex;
+    for (char byte : stamp) {
+        hex += kHexDigits[static_cast<unsigned char>(byte) >> 4];
+        hex += kHexDigits[static_cast<unsigned char>(byte) & 15];
+    }
+    return hex;
+}
+
+void AddRecord(core::ChangeRecords& records, core::Change change, const SnapshotCursor& entry) {
+    core::ChangeRecord& record = records.emplace_back();
+    record.kind = core::EntryKind::FileOrFolder;
+    record.change = change;
+    record.path = entry.Path();
+    record.root = entry.Root();
+}
+
+bool IsSystemFile(std::string_view path) {
+    static constexpr std::string_view kSystemFiles[] = {
+        "386SPART.PAR", "WIN386.SWP", "PAGEFILE.SYS", "USER.DAT",
+        "USER.DA0",     "SYSTEM.DAT", "SYSTEM.DA0",
+    };
+    const std::string_view name = core::FileNamePart(path);
+    for (std::string_view systemFile : kSystemFiles) {
+        if (name == systemFile) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 void CompareDirectories(const std::string& beforePath, const std::string& afterPath,
@@ -36,6 +66,28 @@ void CompareDirectories(const std::string& beforePath, const std::string& afterP
     added.clear();
     deleted.clear();
     changed.clear();
+    core::ChangeRecords records;
+    // The lists keep what was found before a failure, as the records do.
+    auto fill = [&] {
+        for (const core::ChangeRecord& record : records) {
+            core::ResultList& list = record.change == core::Change::Added     ? added
+                                     : record.change == core::Change::Deleted ? deleted
+                                                                              : changed;
+            list.push_back(record.path);
+        }
+    };
+    try {
+        CompareDirectoryRecords(beforePath, afterPath, records, status);
+    } catch (...) {
+        fill();
+        throw;
+    }
+    fill();
+}
+
+void CompareDirectoryRecords(const std::string& beforePath, const std::string& afterPath,
+                             core::ChangeRecords& records, const core::StatusProc& status) {
+    records.clear();
     core::TextReader beforeFile(beforePath);
     core::TextReader afterFile(afterPath);
     SnapshotCursor before(beforeFile);
@@ -55,15 +107,21 @@ void CompareDirectories(const std::string& beforePath, const std::string& afterP
         if (core::AbortRequested()) return;
         switch (First(before, after)) {
             case Side::Before:
-                deleted.push_back(before.Path());
+                AddRecord(records, core::Change::Deleted, before);
+                records.back().oldData = StampHex(before.Stamp());
                 before.Advance();
                 break;
             case Side::After:
-                added.push_back(after.Path());
+                AddRecord(records, core::Change::Added, after);
+                records.back().newData = StampHex(after.Stamp());
                 after.Advance();
                 break;
             case Side::Both:
-                if (before.Stamp() != after.Stamp()) changed.push_back(before.Path());
+                if (before.Stamp() != after.Stamp()) {
+                    AddRecord(records, core::Change::Changed, before);
+                    records.back().oldData = StampHex(before.Stamp());
+                    records.back().newData = StampHex(after.Stamp());
+                }
                 before.Advance();
                 after.Advance();
                 break;
@@ -72,16 +130,12 @@ void CompareDirectories(const std::string& beforePath, const std::string& afterP
 }
 
 void RemoveSystemFiles(core::ResultList& list) {
-    static constexpr std::string_view kSystemFiles[] = {
-        "386SPART.PAR", "WIN386.SWP", "PAGEFILE.SYS", "USER.DAT",
-        "USER.DA0",     "SYSTEM.DAT", "SYSTEM.DA0",
-    };
-    std::erase_if(list, [](const std::string& line) {
-        const std::string_view name = core::FileNamePart(line);
-        for (std::string_view systemFile : kSystemFiles) {
-            if (name == systemFile) return true;
-        }
-        return false;
+    std::erase_if(list, [](const std::string& line) { return IsSystemFile(line); });
+}
+
+void RemoveSystemFiles(core::ChangeRecords& records) {
+    std::erase_if(records, [](const core::ChangeRecord& record) {
+        return record.change != core::Change::Deleted && IsSystemFile(record.path);
     });
 }
 

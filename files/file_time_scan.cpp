@@ -37,14 +37,15 @@ struct OpenFolder {
 
 class Scanner {
 public:
-    Scanner(core::ResultList& result, FILETIME startTime, const core::StatusProc& status)
-        : result_(result), startTime_(startTime), status_(status) {}
+    Scanner(core::ChangeRecords& records, FILETIME startTime, const core::StatusProc& status)
+        : records_(records), startTime_(startTime), status_(status) {}
 
     // Scans the watched root shown as `root` and everything below it, down
     // to the recorder's deepest level. The folders being walked live on the
     // heap, one per level, so a deep tree costs no stack.
-    void ScanRoot(const std::string& root, std::wstring longRoot) {
+    void ScanRoot(const std::string& root, const std::string& watchedRoot, std::wstring longRoot) {
         path_ = root;
+        watchedRoot_ = watchedRoot;
         longPath_ = std::move(longRoot);
         Enter();
         while (!open_.empty()) {
@@ -60,7 +61,7 @@ public:
             longPath_.resize(folder.longPathSize);
             path_.append(1, '\\');
             AppendEntryName(path_, entry);
-            if (IsNewer(entry, startTime_)) result_.push_back(path_);
+            if (IsNewer(entry, startTime_)) AddRecord();
             const int level = static_cast<int>(open_.size());
             if (isFolder && !IsLinkedFolder(entry) && level < kDeepestLevel) {
                 longPath_.append(1, L'\\').append(entry.cFileName);
@@ -70,14 +71,22 @@ public:
     }
 
 private:
+    void AddRecord() {
+        core::ChangeRecord& record = records_.emplace_back();
+        record.change = core::Change::AddedOrChanged;
+        record.path = path_;
+        record.root = watchedRoot_;
+    }
+
     void Enter() {
         core::ReportStatus(status_, kScanningCaption, ShortenPath(path_));
         open_.push_back(std::make_unique<OpenFolder>(longPath_, path_.size()));
     }
 
-    core::ResultList& result_;
+    core::ChangeRecords& records_;
     const FILETIME startTime_;
     const core::StatusProc& status_;
+    std::string watchedRoot_;
     std::string path_;       // shown and listed
     std::wstring longPath_;  // opened
     std::vector<std::unique_ptr<OpenFolder>> open_;
@@ -87,12 +96,19 @@ private:
 
 void ScanFileTimes(core::ResultList& result, FILETIME startTime, core::WatchList watchList,
                    const core::StatusProc& status) {
-    Scanner scanner(result, startTime, status);
-    for (std::string& root : watchList) {
+    core::ChangeRecords records;
+    ScanFileTimeRecords(records, startTime, std::move(watchList), status);
+    for (core::ChangeRecord& record : records) result.push_back(std::move(record.path));
+}
+
+void ScanFileTimeRecords(core::ChangeRecords& records, FILETIME startTime,
+                         core::WatchList watchList, const core::StatusProc& status) {
+    Scanner scanner(records, startTime, status);
+    for (const std::string& root : watchList) {
         std::wstring longRoot = LongFolderPath(root);
         // A drive root (c:\) is scanned as c:, so that entries read c:\NAME.
-        if (core::IsDriveRoot(root)) root.resize(2);
-        scanner.ScanRoot(root, std::move(longRoot));
+        const std::string shown = core::IsDriveRoot(root) ? root.substr(0, 2) : root;
+        scanner.ScanRoot(shown, root, std::move(longRoot));
         if (core::AbortRequested()) break;
     }
 }

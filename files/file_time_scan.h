@@ -2,6 +2,7 @@
 // File-time mode: one walk of the watched trees for what is newer than the
 // start of the install program.
 
+#include "core/change_record.h"
 #include "core/lists.h"
 #include "core/status.h"
 
@@ -17,5 +18,10 @@ namespace files {
 // abort stops after the current root and returns normally.
 void ScanFileTimes(core::ResultList& result, FILETIME startTime, core::WatchList watchList,
                    const core::StatusProc& status);
+
+// The same walk as change records (FileOrFolder, AddedOrChanged, the path
+// and its watched root), appended to `records`.
+void ScanFileTimeRecords(core::ChangeRecords& records, FILETIME startTime,
+                         core::WatchList watchList, const core::StatusProc& status);
 
 }  // namespace files

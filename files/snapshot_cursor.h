@@ -23,6 +23,8 @@ public:
 
     int Level() const { return level_; }  // 0 for a root line
     const std::string& Path() const { return path_; }
+    // The root line's text the entry lies below (the whole path on a root line).
+    std::string_view Root() const { return std::string_view(path_).substr(0, rootLength_); }
     std::string_view Stamp() const { return std::string_view(stamp_, stampLength_); }
 
     // The order of two entries of equal level: their roots, then their names

@@ -3,6 +3,7 @@
 #include "core/locale_compare.h"
 #include "core/text.h"
 #include "core/text_file.h"
+#include "ini/ini_records.h"
 
 #include <vector>
 
@@ -62,16 +63,26 @@ int CompareCursors(const DeviceCursor& before, const DeviceCursor& after) {
     return core::LocaleCompare(before.line, after.line);
 }
 
+bool HoldsDeviceKey(std::string_view entry) {
+    return core::AsciiUpper(entry).find("[386ENH]DEVICE=") != std::string::npos;
+}
+
 // The INI comparison's entries of the DEVICE= key, however the file spells
 // section and key; the other entries keep their order.
 void RemoveDeviceKeyEntries(core::ResultList& list) {
-    std::erase_if(list, [](const std::string& entry) {
-        return core::AsciiUpper(entry).find("[386ENH]DEVICE=") != std::string::npos;
-    });
+    std::erase_if(list, [](const std::string& entry) { return HoldsDeviceKey(entry); });
 }
 
 std::string DeviceEntry(const std::string& line) {
     return std::string(kDeviceSection) + line;
+}
+
+// A device line is always listed with the keys, whatever its shape.
+core::ChangeRecord DeviceRecord(const std::string& line, core::Change change,
+                                std::string_view item) {
+    core::ChangeRecord record = EntryRecord(DeviceEntry(line), change, item);
+    record.kind = core::EntryKind::IniKey;
+    return record;
 }
 
 }  // namespace
@@ -94,6 +105,18 @@ void CompareDevices(const std::string& beforePath, const std::string& afterPath,
     RemoveDeviceKeyEntries(keysAdded);
     RemoveDeviceKeyEntries(keysDeleted);
     RemoveDeviceKeyEntries(keysChanged);
+    core::ChangeRecords records;
+    CompareDeviceRecords(beforePath, afterPath, {}, records);
+    for (const core::ChangeRecord& record : records) {
+        (record.change == core::Change::Added ? keysAdded : keysDeleted).push_back(IniLine(record));
+    }
+}
+
+void CompareDeviceRecords(const std::string& beforePath, const std::string& afterPath,
+                          std::string_view item, core::ChangeRecords& records) {
+    std::erase_if(records, [](const core::ChangeRecord& record) {
+        return record.kind == core::EntryKind::IniKey && HoldsDeviceKey(IniLine(record));
+    });
 
     DeviceCursor before(beforePath);
     DeviceCursor after(afterPath);
@@ -104,10 +127,10 @@ void CompareDevices(const std::string& beforePath, const std::string& afterPath,
     while (!before.atEnd || !after.atEnd) {
         int order = CompareCursors(before, after);
         if (order < 0) {
-            keysDeleted.push_back(DeviceEntry(before.line));
+            records.push_back(DeviceRecord(before.line, core::Change::Deleted, item));
             ReadDeviceLine(before);
         } else if (order > 0) {
-            keysAdded.push_back(DeviceEntry(after.line));
+            records.push_back(DeviceRecord(after.line, core::Change::Added, item));
             ReadDeviceLine(after);
         } else {
             ReadDeviceLine(before);

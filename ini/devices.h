@@ -3,6 +3,7 @@
 // by one from the file's text: the profile service holds one value per key
 // name, so the INI snapshot cannot tell these lines apart.
 
+#include "core/change_record.h"
 #include "core/lists.h"
 
 #include <string>
@@ -26,5 +27,11 @@ void RecordDevices(const std::string& iniPath, const std::string& snapshotPath);
 void CompareDevices(const std::string& beforePath, const std::string& afterPath,
                     core::ResultList& keysAdded, core::ResultList& keysDeleted,
                     core::ResultList& keysChanged);
+
+// The same over an INI file's change records: takes out every key record
+// whose report line holds the [386Enh] DEVICE= key, then appends the device
+// lines only after and only before as added and deleted key records of `item`.
+void CompareDeviceRecords(const std::string& beforePath, const std::string& afterPath,
+                          std::string_view item, core::ChangeRecords& records);
 
 }  // namespace ini

@@ -3,14 +3,13 @@
 #include "core/locale_compare.h"
 #include "core/text_file.h"
 #include "ini/ini_order.h"
+#include "ini/ini_records.h"
 
 #include <string_view>
+#include <utility>
 
 namespace ini {
 namespace {
-
-// Key and value are taken from at most this many characters after the first "]".
-constexpr size_t kTailLength = 255;
 
 // The line one side of the merge looks at. A finished side holds the end
 // mark, which sorts above every line, so the other side's lines come first.
@@ -67,6 +66,28 @@ void CompareIniFiles(const std::string& beforePath, const std::string& afterPath
          {&keysAdded, &keysDeleted, &keysChanged, &sectionsAdded, &sectionsDeleted}) {
         list->clear();
     }
+    core::ChangeRecords records;
+    // The lists keep what was found before a failure, as the records do.
+    auto fill = [&] {
+        IniLists lists = IniListsOf(records);
+        keysAdded = std::move(lists[0]);
+        keysDeleted = std::move(lists[1]);
+        keysChanged = std::move(lists[2]);
+        sectionsAdded = std::move(lists[3]);
+        sectionsDeleted = std::move(lists[4]);
+    };
+    try {
+        CompareIniRecords(beforePath, afterPath, {}, records);
+    } catch (...) {
+        fill();
+        throw;
+    }
+    fill();
+}
+
+void CompareIniRecords(const std::string& beforePath, const std::string& afterPath,
+                       std::string_view item, core::ChangeRecords& records) {
+    records.clear();
     IniCursor before(beforePath);
     IniCursor after(afterPath);
     ReadIniSnapshotLine(before);
@@ -85,14 +106,16 @@ void CompareIniFiles(const std::string& beforePath, const std::string& afterPath
             ReadIniSnapshotLine(before);
             ReadIniSnapshotLine(after);
         } else if (SameKey(before, after)) {
-            keysChanged.push_back(before.line + " to " + after.value);
+            // The new value as far as the comparison reads it, as the report prints it.
+            records.push_back(EntryRecord(before.line, core::Change::Changed, item));
+            records.back().newData = after.value;
             ReadIniSnapshotLine(before);
             ReadIniSnapshotLine(after);
         } else if (order < 0) {
-            (before.key.empty() ? sectionsDeleted : keysDeleted).push_back(before.line);
+            records.push_back(EntryRecord(before.line, core::Change::Deleted, item));
             ReadIniSnapshotLine(before);
         } else {
-            (after.key.empty() ? sectionsAdded : keysAdded).push_back(after.line);
+            records.push_back(EntryRecord(after.line, core::Change::Added, item));
             ReadIniSnapshotLine(after);
         }
     }

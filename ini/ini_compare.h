@@ -1,6 +1,7 @@
 #pragma once
 // The comparison of one INI file's before- and after-snapshot.
 
+#include "core/change_record.h"
 #include "core/lists.h"
 
 #include <string>
@@ -18,5 +19,11 @@ void CompareIniFiles(const std::string& beforePath, const std::string& afterPath
                      core::ResultList& keysAdded, core::ResultList& keysDeleted,
                      core::ResultList& keysChanged, core::ResultList& sectionsAdded,
                      core::ResultList& sectionsDeleted);
+
+// The same merge as change records of the INI file `item`, in merge order:
+// IniSection or IniKey records, added, deleted or changed (old value, new
+// value). Empties `records` first; raises as above.
+void CompareIniRecords(const std::string& beforePath, const std::string& afterPath,
+                       std::string_view item, core::ChangeRecords& records);
 
 }  // namespace ini

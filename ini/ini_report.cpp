@@ -1,6 +1,7 @@
 #include "ini/ini_report.h"
 
 #include "core/report_section.h"
+#include "ini/ini_records.h"
 
 #include <string>
 
@@ -21,6 +22,12 @@ void WriteIniBlock(core::TextWriter& out, std::string_view item, const core::Res
     core::WriteSection(out, list1, "KEYS ADDED TO " + name + ": ");
     core::WriteSection(out, list2, "KEYS DELETED FROM " + name + ": ");
     core::WriteSection(out, list3, "KEYS CHANGED IN " + name + ": ");
+}
+
+void WriteIniBlock(core::TextWriter& out, std::string_view item,
+                   const core::ChangeRecords& records) {
+    const IniLists lists = IniListsOf(records);
+    WriteIniBlock(out, item, lists[0], lists[1], lists[2], lists[3], lists[4]);
 }
 
 }  // namespace ini

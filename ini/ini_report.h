@@ -1,6 +1,7 @@
 #pragma once
 // The block of one watched INI file in the installation report.
 
+#include "core/change_record.h"
 #include "core/lists.h"
 #include "core/text_file.h"
 
@@ -15,5 +16,9 @@ namespace ini {
 void WriteIniBlock(core::TextWriter& out, std::string_view item, const core::ResultList& list1,
                    const core::ResultList& list2, const core::ResultList& list3,
                    const core::ResultList& list4, const core::ResultList& list5);
+
+// The same block from the INI file's change records.
+void WriteIniBlock(core::TextWriter& out, std::string_view item,
+                   const core::ChangeRecords& records);
 
 }  // namespace ini

@@ -1,12 +1,11 @@
 #include "registry/registry_comparer.h"
 
 #include "core/abort.h"
+#include "core/report_section.h"
 #include "core/text_file.h"
+#include "registry/registry_report.h"
 #include "registry/snapshot_entry.h"
 #include "registry/type_names.h"
-#include "registry/value_data.h"
-
-#include <windows.h>
 
 #include <utility>
 
@@ -17,46 +16,35 @@ constexpr std::string_view kStatusCaption = "Comparing Registry keys:";
 // Status lines for the roots, the two levels below them, and the end of the before file.
 constexpr int kDeepestStatusLevel = 2;
 
-// A key goes to the key list by its path; a value to the value list as path="data".
-void ListEntry(const SnapshotEntry& entry, core::ResultList& keys, core::ResultList& values) {
-    if (!entry.IsValue()) {
-        keys.push_back(JoinPath(entry.path));
-    } else {
-        values.push_back(JoinPath(entry.path) + "=\"" + entry.data + "\"");
+core::ChangeRecord EntryRecord(const SnapshotEntry& entry, core::Change change) {
+    core::ChangeRecord record;
+    record.kind = entry.IsValue() ? core::EntryKind::RegistryValue : core::EntryKind::RegistryKey;
+    record.change = change;
+    record.path = JoinPath(entry.path);
+    record.root = entry.path.front();
+    if (!entry.IsValue()) return record;
+    record.name = entry.path.back();
+    const bool after = change == core::Change::Added;
+    (after ? record.newData : record.oldData) = entry.data;
+    (after ? record.newType : record.oldType) = static_cast<uint32_t>(entry.TypeNumber());
+    return record;
+}
+
+// A value whose data text differs has changed; one whose text is the same
+// in another type has too: a text that looks alike in two types (the string
+// "42" and the number 42) still reads differently to every program.
+bool ValueChanged(const SnapshotEntry& before, const SnapshotEntry& after, core::Change& change) {
+    if (before.data != after.data) {
+        change = core::Change::Changed;
+        return true;
     }
-}
-
-// Chosen by the before entry's type: a folded text can only say that it changed.
-std::string ChangeMessage(const SnapshotEntry& before, const SnapshotEntry& after) {
-    const std::string head = "Value \"" + before.path.back() + "\": ";
-    const int type = before.TypeNumber();
-    if (type == int{kFoldedTypeOffset + REG_SZ} || type == int{kFoldedTypeOffset + REG_EXPAND_SZ}) {
-        return head + "string data changed";
+    const auto from = static_cast<uint32_t>(before.TypeNumber());
+    const auto to = static_cast<uint32_t>(after.TypeNumber());
+    if (!before.IsValue() || RegistryType(from, before.data) == RegistryType(to, after.data)) {
+        return false;
     }
-    if (type >= int{kFoldedTypeOffset}) return head + "binary data changed";
-    return head + "from \"" + before.data + "\" to \"" + after.data + "\"";
-}
-
-// The registry data type of a value entry. The recorder raises the number by
-// 16 for a fold, whose text is always 16 hex pairs, and never folds a number;
-// a number of 16 or more with any other text is a type of that number.
-uint32_t RegistryType(const SnapshotEntry& value) {
-    constexpr size_t kFoldTextLength = 3 * kFoldWidth - 1;
-    const auto number = static_cast<uint32_t>(value.TypeNumber());
-    if (number < kFoldedTypeOffset || value.data.size() != kFoldTextLength) return number;
-    const uint32_t folded = number - kFoldedTypeOffset;
-    return folded == REG_DWORD || folded == REG_DWORD_BIG_ENDIAN ? number : folded;
-}
-
-// The report line of a value whose data text is the same on both sides; empty
-// when its type is the same too. A text that looks alike in two types (the
-// string "42" and the number 42) still reads differently to every program.
-std::string TypeChangeMessage(const SnapshotEntry& before, const SnapshotEntry& after) {
-    const uint32_t from = RegistryType(before);
-    const uint32_t to = RegistryType(after);
-    if (!before.IsValue() || from == to) return {};
-    return "Value \"" + before.path.back() + "\": type changed from " + TypeName(from) + " to " +
-           TypeName(to);
+    change = core::Change::TypeChanged;
+    return true;
 }
 
 }  // namespace
@@ -65,10 +53,28 @@ void CompareRegistry(const std::string& beforePath, const std::string& afterPath
                      core::ResultList& keysAdded, core::ResultList& keysDeleted,
                      core::ResultList& valuesChanged, core::ResultList& valuesAdded,
                      core::ResultList& valuesDeleted, const core::StatusProc& status) {
-    for (core::ResultList* list :
-         {&keysAdded, &keysDeleted, &valuesChanged, &valuesAdded, &valuesDeleted}) {
-        list->clear();
+    core::ChangeRecords records;
+    // The lists keep what was found before a failure, as the records do.
+    auto fill = [&] {
+        RegistryLists lists = RegistryListsOf(records);
+        keysAdded = std::move(lists[0]);
+        keysDeleted = std::move(lists[1]);
+        valuesChanged = std::move(lists[2]);
+        valuesAdded = std::move(lists[3]);
+        valuesDeleted = std::move(lists[4]);
+    };
+    try {
+        CompareRegistryRecords(beforePath, afterPath, records, status);
+    } catch (...) {
+        fill();
+        throw;
     }
+    fill();
+}
+
+void CompareRegistryRecords(const std::string& beforePath, const std::string& afterPath,
+                            core::ChangeRecords& records, const core::StatusProc& status) {
+    records.clear();
     core::TextReader beforeFile(beforePath);
     core::TextReader afterFile(afterPath);
     SnapshotEntry before;
@@ -88,19 +94,17 @@ void CompareRegistry(const std::string& beforePath, const std::string& afterPath
         }
         int order = ComparePaths(before, after);
         if (order < 0) {
-            ListEntry(before, keysDeleted, valuesDeleted);
+            records.push_back(EntryRecord(before, core::Change::Deleted));
             ReadSnapshotEntry(beforeFile, before);
         } else if (order > 0) {
-            ListEntry(after, keysAdded, valuesAdded);
+            records.push_back(EntryRecord(after, core::Change::Added));
             ReadSnapshotEntry(afterFile, after);
         } else {
-            if (before.data != after.data) {
-                valuesChanged.push_back(JoinParentPath(before.path));
-                valuesChanged.push_back(ChangeMessage(before, after));
-            } else if (std::string typeChange = TypeChangeMessage(before, after);
-                       !typeChange.empty()) {
-                valuesChanged.push_back(JoinParentPath(before.path));
-                valuesChanged.push_back(std::move(typeChange));
+            core::Change change{};
+            if (ValueChanged(before, after, change)) {
+                core::ChangeRecord& record = records.emplace_back(EntryRecord(before, change));
+                record.newData = after.data;
+                record.newType = static_cast<uint32_t>(after.TypeNumber());
             }
             ReadSnapshotEntry(beforeFile, before);
             ReadSnapshotEntry(afterFile, after);

@@ -2,6 +2,7 @@
 // The registry comparer: merges a before and an after snapshot in one forward
 // pass and lists the keys and values added, deleted and changed.
 
+#include "core/change_record.h"
 #include "core/lists.h"
 #include "core/status.h"
 
@@ -20,5 +21,13 @@ void CompareRegistry(const std::string& beforePath, const std::string& afterPath
                      core::ResultList& keysAdded, core::ResultList& keysDeleted,
                      core::ResultList& valuesChanged, core::ResultList& valuesAdded,
                      core::ResultList& valuesDeleted, const core::StatusProc& status);
+
+// The same merge as change records, in merge order: RegistryKey records
+// added or deleted, RegistryValue records added, deleted, changed (the data
+// text differs) or type changed (the same data text in another type), each
+// with its root, value name, and each side's type number and data text.
+// Empties `records` first; raises and returns early as above.
+void CompareRegistryRecords(const std::string& beforePath, const std::string& afterPath,
+                            core::ChangeRecords& records, const core::StatusProc& status);
 
 }  // namespace registry

@@ -3,6 +3,7 @@
 #include "core/abort.h"
 #include "core/handles.h"
 #include "core/message_box.h"
+#include "core/text.h"
 #include "core/text_file.h"
 #include "registry/ignore_list.h"
 #include "registry/key_contents.h"
@@ -61,6 +62,7 @@ private:
     std::string rootName_;
     ValueReader valueReader_;
     std::vector<RecordedValue> values_;
+    bool linkValueSeen_ = false;  // values_ holds a SymbolicLinkValue of type REG_LINK
     std::string line_;
 };
 
@@ -94,10 +96,14 @@ void Recorder::RecordKey(HKEY parent, const std::string& name, const std::string
     // Each key is opened by its own name from its parent's handle: the 8-bit
     // calls refuse a path of more than 260 characters, so a key below a long
     // path opened from the root would be lost with its whole branch.
+    // A symbolic link (HKLM\SYSTEM\CurrentControlSet on Windows) is opened as
+    // itself, not as its target: its target is recorded where it really lies,
+    // and a change there is reported once, at its real path.
     core::RegKey opened;
     HKEY key = parent;
     if (!keyPath.empty()) {
-        if (::RegOpenKeyExA(parent, name.c_str(), 0, KEY_READ, opened.Receive()) != ERROR_SUCCESS) {
+        if (::RegOpenKeyExA(parent, name.c_str(), REG_OPTION_OPEN_LINK, KEY_READ,
+                            opened.Receive()) != ERROR_SUCCESS) {
             return;
         }
         key = opened.Get();
@@ -123,6 +129,11 @@ void Recorder::RecordContents(HKEY key, const std::string& keyPath, char depth) 
     KeyCounts counts = QueryCounts(key);
     ReadValues(key, counts, keyPath, depth);
     std::vector<Subkey> subkeys = ReadSubkeys(key, counts);
+    // A link key holds only its SymbolicLinkValue: its key line is all it gets.
+    if (linkValueSeen_ && values_.size() == 1 && subkeys.empty()) {
+        values_.clear();
+        return;
+    }
 
     for (const RecordedValue& value : values_) {
         WriteEntry(depth, kValueNameKind, value.name);
@@ -140,6 +151,7 @@ void Recorder::RecordContents(HKEY key, const std::string& keyPath, char depth) 
 void Recorder::ReadValues(HKEY key, const KeyCounts& counts, const std::string& keyPath,
                           char depth) {
     values_.clear();
+    linkValueSeen_ = false;
     const char dataDepth = static_cast<char>(depth + 1);
     for (DWORD index = 0; !counts.known || index < counts.values; ++index) {
         ListStep step = valueReader_.Read(key, index);
@@ -149,6 +161,9 @@ void Recorder::ReadValues(HKEY key, const KeyCounts& counts, const std::string& 
             continue;
         }
         const std::string& name = valueReader_.Name();
+        if (valueReader_.Type() == REG_LINK && core::AsciiUpper(name) == "SYMBOLICLINKVALUE") {
+            linkValueSeen_ = true;
+        }
         RecordedValue value;
         try {
             value.name = name.empty() ? std::string(kDefaultValueName) : OneLineName(name);

@@ -3,11 +3,18 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace registry {
 
 // "REG_SZ", "REG_DWORD", ... for the types the system defines; "type N" for
 // any other number.
 std::string TypeName(uint32_t type);
+
+// The registry data type of a value entry from its snapshot type number and
+// data text. The recorder raises the number by 16 for a fold, whose text is
+// always 16 hex pairs, and never folds a number; a number of 16 or more with
+// any other text is a type of that number.
+uint32_t RegistryType(uint32_t typeNumber, std::string_view dataText);
 
 }  // namespace registry

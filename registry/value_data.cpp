@@ -74,6 +74,17 @@ char TypeCharacter(uint32_t type, bool folded) {
     return static_cast<char>(character);
 }
 
+DataForm DataFormOf(uint32_t typeNumber, std::string_view dataText) {
+    if (dataText == kOver32KText) return DataForm::Untracked;
+    if (typeNumber >= kFoldedTypeOffset && dataText.size() == 3 * kFoldWidth - 1) {
+        const uint32_t folded = typeNumber - kFoldedTypeOffset;
+        if (folded != REG_DWORD && folded != REG_DWORD_BIG_ENDIAN) return DataForm::Folded;
+    }
+    if (typeNumber == REG_DWORD || typeNumber == REG_DWORD_BIG_ENDIAN) return DataForm::Number;
+    if (IsTextType(typeNumber)) return DataForm::Text;
+    return DataForm::Hex;
+}
+
 std::string ValueDataText(uint32_t type, std::string_view data, size_t size, char depth) {
     const uint32_t storedType = type;
     std::string text;

@@ -28,6 +28,11 @@ std::string HexOfData(std::string_view data, size_t size, uint32_t& type);
 // kind character or a line end) is written as REG_NONE, folded or not.
 char TypeCharacter(uint32_t type, bool folded);
 
+// How a snapshot holds a value's data text, for readers of the reports.
+enum class DataForm { Text, Number, Hex, Folded, Untracked };
+// From the snapshot type number (raised by 16 for a fold) and the data text.
+DataForm DataFormOf(uint32_t typeNumber, std::string_view dataText);
+
 // The value-data line of one value: depth character, type character, data
 // text. `data` holds the value's bytes; when `size` is kUntrackedSize or more
 // it may be empty, since such data is not converted.

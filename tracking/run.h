@@ -2,6 +2,7 @@
 // One tracking run in two phases, over a description that the window and
 // the console program fill from their own controls and options.
 
+#include "core/change_record.h"
 #include "core/lists.h"
 #include "core/status.h"
 #include "tracking/work_file_set.h"
@@ -10,6 +11,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,6 +39,13 @@ struct RunDescription {
     std::string trackModeText;  // "File time comparison" or "Disk contents comparison"
     core::StatusProc status;
     std::function<SYSTEMTIME()> localClock;  // empty: the system's local time
+    // The install program as started (empty in a two-phase run) and its exit
+    // code once it has ended; for the JSON and HTML reports' headers.
+    std::string installProgram;
+    std::optional<unsigned long> installExitCode;
+    // Further reports of the same run, written beside the text report when named.
+    std::string jsonName;
+    std::string htmlName;
 };
 
 // A DOS install program (codes 1 to 3): its INI files and registry are not tracked.
@@ -58,6 +67,8 @@ PhaseEnd RunAfterPhase(const RunDescription& run, const WorkFileSet& files);
 // Removes the work files' names from a file result list: for each work file,
 // the first entry naming it (case ignored).
 void DropWorkFiles(core::ResultList& list, const WorkFileSet& files);
+// The same for the records of files added or changed.
+void DropWorkFiles(core::ChangeRecords& records, const WorkFileSet& files);
 
 // Deletes every work file of the run, ignoring failures.
 void DeleteWorkFiles(const WorkFileSet& files);

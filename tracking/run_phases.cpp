@@ -72,21 +72,19 @@ PhaseEnd RunBeforePhase(RunDescription& run, const WorkFileSet& files) {
 PhaseEnd RunAfterPhase(const RunDescription& run, const WorkFileSet& files) {
     if (!RecordPhase(run, files, kAfter)) return PhaseEnd::Aborted;
 
-    core::ResultLists lists;
+    core::ChangeRecords diskRecords;
     if (run.trackMode == kTrackFileTime) {
-        files::ScanFileTimes(lists[0], run.startTime, run.watchList, run.status);
+        files::ScanFileTimeRecords(diskRecords, run.startTime, run.watchList, run.status);
     } else {
-        files::CompareDirectories(files.directory[kBefore], files.directory[kAfter], lists[0],
-                                  lists[1], lists[2], run.status);
+        files::CompareDirectoryRecords(files.directory[kBefore], files.directory[kAfter],
+                                       diskRecords, run.status);
     }
-    // Deleted files (list 2) are left as found: a work file that vanished is news.
-    files::RemoveSystemFiles(lists[2]);
-    files::RemoveSystemFiles(lists[0]);
-    DropWorkFiles(lists[0], files);
-    DropWorkFiles(lists[2], files);
+    // Deleted files are left as found: a work file that vanished is news.
+    files::RemoveSystemFiles(diskRecords);
+    DropWorkFiles(diskRecords, files);
     if (Aborted()) return PhaseEnd::Aborted;
 
-    WriteReport(run, files, lists);
+    WriteReport(run, files, diskRecords);
     return PhaseEnd::Completed;
 }
 
@@ -104,13 +102,10 @@ std::vector<std::string> DeviceVariants(const WorkFileSet& files) {
 
 }  // namespace
 
-void DropWorkFiles(core::ResultList& list, const WorkFileSet& files) {
-    auto drop = [&list](const std::string& name) {
-        auto found = std::find_if(list.begin(), list.end(), [&](const std::string& entry) {
-            return core::LocaleEqual(entry, name);
-        });
-        if (found != list.end()) list.erase(found);
-    };
+namespace {
+
+template <typename Drop>
+void DropEachWorkFile(const WorkFileSet& files, const Drop& drop) {
     for (const std::string& name : files.directory) drop(name);
     for (const std::string& name : files.devices) drop(name);
     for (const std::string& name : files.registry) drop(name);
@@ -118,6 +113,26 @@ void DropWorkFiles(core::ResultList& list, const WorkFileSet& files) {
         for (const std::string& name : ini.snapshot) drop(name);
     }
     for (const std::string& name : DeviceVariants(files)) drop(name);
+}
+
+}  // namespace
+
+void DropWorkFiles(core::ResultList& list, const WorkFileSet& files) {
+    DropEachWorkFile(files, [&list](const std::string& name) {
+        auto found = std::find_if(list.begin(), list.end(), [&](const std::string& entry) {
+            return core::LocaleEqual(entry, name);
+        });
+        if (found != list.end()) list.erase(found);
+    });
+}
+
+void DropWorkFiles(core::ChangeRecords& records, const WorkFileSet& files) {
+    DropEachWorkFile(files, [&records](const std::string& name) {
+        auto found = std::find_if(records.begin(), records.end(), [&](const core::ChangeRecord& r) {
+            return r.change != core::Change::Deleted && core::LocaleEqual(r.path, name);
+        });
+        if (found != records.end()) records.erase(found);
+    });
 }
 
 void DeleteWorkFiles(const WorkFileSet& files) {

@@ -74,6 +74,29 @@ TEST_F(TrackOptionsTest, RefusedOptionsAreUsageErrors) {
     EXPECT_FALSE(testsupport::FileExists(report));
 }
 
+TEST_F(TrackOptionsTest, JsonAndHtmlReportsAreCheckedAsTheReportIs) {
+    const std::vector<Args> refused = {
+        {"--json", ""},    {"--html", "--"},    {"--json", dir / "nul.json"},
+        {"--html", "CON"}, {"--json", watched}, {"--html", core::ProgramDir() + "Sentrx$$.$$1"},
+    };
+    for (const Args& c : refused) {
+        EXPECT_THROW(Parse(c), cli::UsageError) << c[0] << " " << c[1];
+    }
+    EXPECT_THROW(Parse({"--json", dir / "no folder\\r.json"}), core::IoError);
+    EXPECT_THROW(cli::ParseTrackOptions({"--report", report, "--json", dir / "r.json"}, false),
+                 cli::UsageError)
+        << "before takes no --json";
+
+    testsupport::WriteFileBytes(dir / "old.html", "kept");
+    const cli::TrackOptions options = Parse({"--json", dir / "r.json", "--html", dir / "old.html"});
+    EXPECT_EQ(options.json, dir / "r.json");
+    EXPECT_EQ(options.html, dir / "old.html");
+    EXPECT_FALSE(options.jsonExisted);
+    EXPECT_TRUE(options.htmlExisted);
+    EXPECT_FALSE(testsupport::FileExists(dir / "r.json"));
+    EXPECT_EQ(testsupport::ReadFileBytes(dir / "old.html"), "kept");
+}
+
 TEST_F(TrackOptionsTest, AProgramInQuotesIsTakenWithoutThem) {
     program = "\"" + program + "\"";
     cli::TrackOptions options = Parse({"--no-ini"});

@@ -6,6 +6,7 @@
 //   sample_installer [--prepare] [--dir DIR] [--ini FILE] [--system-ini FILE]
 //                    [--reg HKCU|HKLM\PATH] [--child-delay MS]
 //                    [--linger-until FILE] [--wait-until FILE] [--exit-code N]
+//                    [--register NAME]
 //
 // With --child-delay the program starts a copy of itself that waits MS
 // milliseconds before it installs, and ends at once: an installer that
@@ -14,7 +15,10 @@
 // as an installer does that starts the installed program. With --wait-until
 // it installs and then waits itself until FILE exists (at most five
 // minutes), as an installer does that asks for a restart. --exit-code sets
-// the exit code of an install that did its work.
+// the exit code of an install that did its work. --register registers NAME
+// the way real installers do (--prepare takes it all away again): an Apps &
+// features entry, a service, a Run entry for the user, a file association
+// with its ProgID, and a folder added to the user's PATH.
 
 #include <windows.h>
 
@@ -27,7 +31,7 @@ namespace {
 
 struct Options {
     bool prepare = false;
-    std::string dir, ini, systemIni, reg;
+    std::string dir, ini, systemIni, reg, registerName;
     int childDelay = -1;
     int delay = 0;
     std::string lingerUntil;  // --linger-until: the file that ends the lingering copy
@@ -176,6 +180,77 @@ void Registry(const std::string& reg, bool prepare) {
     ::RegCloseKey(key);
 }
 
+constexpr const char* kUninstall = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
+constexpr const char* kServices = "SYSTEM\\CurrentControlSet\\Services\\";
+constexpr const char* kRun = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
+constexpr const char* kClasses = "SOFTWARE\\Classes\\";
+
+std::string ReadText(HKEY key, const char* name) {
+    char buffer[4096];
+    DWORD size = sizeof buffer - 1;
+    DWORD type = 0;
+    if (::RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<BYTE*>(buffer), &size) !=
+        ERROR_SUCCESS) {
+        return {};
+    }
+    buffer[size] = '\0';
+    return buffer;
+}
+
+// The user's PATH with `folder` added at its end, or taken out again.
+void UserPath(const std::string& folder, bool add) {
+    HKEY environment = CreateKey(HKEY_CURRENT_USER, "Environment");
+    std::string path = ReadText(environment, "Path");
+    const std::string entry = ";" + folder;
+    for (size_t at; (at = path.find(entry)) != std::string::npos;) path.erase(at, entry.size());
+    if (add) path += entry;
+    if (path.empty()) path = "%USERPROFILE%\\bin";
+    SetText(environment, "Path", path.c_str(), REG_EXPAND_SZ);
+    ::RegCloseKey(environment);
+}
+
+void Register(const std::string& name, const std::string& dir, bool prepare) {
+    const std::string folder = dir.empty() ? "C:\\Program Files\\" + name : dir;
+    const std::string uninstall = kUninstall + name;
+    const std::string service = kServices + name + "Svc";
+    const std::string extension = kClasses + std::string(".") + name + "doc";
+    const std::string progId = kClasses + name + ".Document";
+    if (prepare) {
+        for (const std::string& key : {uninstall, service, extension, progId}) {
+            ::RegDeleteTreeA(HKEY_LOCAL_MACHINE, key.c_str());
+        }
+        HKEY run = CreateKey(HKEY_CURRENT_USER, kRun);
+        ::RegDeleteValueA(run, name.c_str());
+        ::RegCloseKey(run);
+        UserPath(folder + "\\bin", false);
+        return;
+    }
+    HKEY key = CreateKey(HKEY_LOCAL_MACHINE, uninstall);
+    SetText(key, "DisplayName", (name + " Sample").c_str());
+    SetText(key, "DisplayVersion", "1.2.3");
+    SetText(key, "Publisher", "Sentrix Tests");
+    SetText(key, "InstallLocation", folder.c_str());
+    SetText(key, "UninstallString", ("\"" + folder + "\\uninstall.exe\"").c_str());
+    ::RegCloseKey(key);
+    key = CreateKey(HKEY_LOCAL_MACHINE, service);
+    SetText(key, "ImagePath", ("\"" + folder + "\\service.exe\"").c_str(), REG_EXPAND_SZ);
+    DWORD start = 3;
+    DWORD ownProcess = 16;
+    SetValue(key, "Start", REG_DWORD, &start, sizeof start);
+    SetValue(key, "Type", REG_DWORD, &ownProcess, sizeof ownProcess);
+    ::RegCloseKey(key);
+    key = CreateKey(HKEY_CURRENT_USER, kRun);
+    SetText(key, name.c_str(), ("\"" + folder + "\\tray.exe\" /background").c_str());
+    ::RegCloseKey(key);
+    key = CreateKey(HKEY_LOCAL_MACHINE, extension);
+    SetText(key, "", (name + ".Document").c_str());
+    ::RegCloseKey(key);
+    key = CreateKey(HKEY_LOCAL_MACHINE, progId);
+    SetText(key, "", (name + " document").c_str());
+    ::RegCloseKey(key);
+    UserPath(folder + "\\bin", true);
+}
+
 Options Parse(int argc, char** argv) {
     Options options;
     for (int i = 1; i < argc; ++i) {
@@ -204,6 +279,8 @@ Options Parse(int argc, char** argv) {
             options.waitUntil = next();
         else if (arg == "--lingering")
             options.lingering = true;
+        else if (arg == "--register")
+            options.registerName = next();
         else if (arg == "--exit-code")
             options.exitCode = std::stoi(next());
         else
@@ -225,6 +302,7 @@ void HandOver(const Options& options) {
     if (!options.ini.empty()) line += " --ini " + Quoted(options.ini);
     if (!options.systemIni.empty()) line += " --system-ini " + Quoted(options.systemIni);
     if (!options.reg.empty()) line += " --reg " + Quoted(options.reg);
+    if (!options.registerName.empty()) line += " --register " + Quoted(options.registerName);
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION info{};
@@ -284,6 +362,7 @@ int main(int argc, char** argv) {
     if (!options.ini.empty()) Ini(options.ini, options.prepare);
     if (!options.systemIni.empty()) SystemIni(options.systemIni, options.prepare);
     if (!options.reg.empty()) Registry(options.reg, options.prepare);
+    if (!options.registerName.empty()) Register(options.registerName, options.dir, options.prepare);
     if (!options.lingerUntil.empty()) LeaveCopyRunning(options.lingerUntil);
     if (!options.waitUntil.empty()) WaitForFile(options.waitUntil);
     return options.exitCode;

@@ -1,0 +1,302 @@
+#!/usr/bin/env python3
+"""track --json --html on real installs under Wine, checked from the Linux side.
+
+The sample installer (with --register, which makes an Apps & features entry, a
+service, a Run entry, a file association and a PATH addition) and a small MSI
+package (when wixl is there) are each tracked once. For each run: the JSON
+validates against docs/report.schema.json, holds exactly the lines the text
+report lists, and its summary finds what the installer registered and nothing
+else; `sentrix-cli summary` prints it; the HTML, opened in headless chromium,
+shows the summary and every section's count, and its filter narrows the rows.
+
+    check_reports.py BIN_DIR SOURCE_DIR      (WINEPREFIX names the prefix)
+"""
+import collections
+import json
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+
+SKIP = 77
+failures = []
+
+
+def check(condition, what):
+    print(("ok   " if condition else "FAIL ") + what)
+    if not condition:
+        failures.append(what)
+    return condition
+
+
+def win(path):
+    return "Z:" + path.replace("/", "\\")
+
+
+def chromium():
+    for name in ("chromium", "chromium-browser"):
+        if shutil.which(name):
+            return shutil.which(name)
+    return None
+
+
+def wine_run(source, *args, **kwargs):
+    return subprocess.run([os.path.join(source, "scripts", "wine-run"), *args],
+                          capture_output=True, **kwargs)
+
+
+def text_report_lines(path):
+    """The entry lines of a text report: everything after the header that is
+    not a section heading, a block's first line or a blank."""
+    with open(path, "rb") as f:
+        lines = f.read().decode("utf-8").split("\r\n")
+    body = lines[lines.index("Tracking: ") + 1:]
+    body = body[body.index("") + 1:]
+    heading = re.compile(r"^(FILES|REGISTRY|SECTIONS|KEYS) .*: \(\d+\)$")
+    skip = re.compile(r"^(NO CHANGES|CHANGES MADE TO|DOS install)")
+    return [line for line in body if line and not heading.match(line) and not skip.match(line)]
+
+
+def summary_items(report):
+    return {c["id"]: c["items"] for c in report["summary"]["categories"]}
+
+
+def check_json(report_json, report_txt, schema, label):
+    import jsonschema
+    with open(report_json, "rb") as f:
+        raw = f.read()
+    try:
+        text = raw.decode("utf-8", errors="strict")
+        check(True, f"{label}: the JSON file is valid UTF-8")
+    except UnicodeDecodeError as error:
+        check(False, f"{label}: the JSON file is valid UTF-8 ({error})")
+        return None
+    report = json.loads(text)
+    errors = list(jsonschema.Draft202012Validator(schema).iter_errors(report))
+    check(not errors, f"{label}: the JSON validates against the schema" +
+          (f" ({errors[0].message} at {list(errors[0].path)})" if errors else ""))
+    from_json = [line for change in report["changes"] for line in change["reportLines"]]
+    from_text = text_report_lines(report_txt)
+    check(collections.Counter(from_json) == collections.Counter(from_text),
+          f"{label}: the JSON holds exactly the {len(from_text)} lines the text report lists")
+    for category in report["summary"]["categories"]:
+        for item in category["items"]:
+            if not all(0 <= i < len(report["changes"]) for i in item["records"]):
+                check(False, f"{label}: {item['name']} names records that exist")
+    return report
+
+
+def check_html(browser, html, scratch, label, needle, sections):
+    def dump(fragment=""):
+        profile = tempfile.mkdtemp(dir=scratch)
+        result = subprocess.run(
+            [browser, "--headless", "--no-sandbox", "--disable-gpu",
+             "--disable-background-networking", "--disable-component-update", "--disable-sync",
+             "--no-first-run", f"--user-data-dir={profile}", "--dump-dom",
+             "file://" + html + fragment],
+            capture_output=True, text=True, timeout=180)
+        return result.stdout
+
+    dom = dump()
+    check("What the install registered" in dom, f"{label}: the HTML shows the summary")
+    check(dom.find('id="summary"') < dom.find('id="changes"'),
+          f"{label}: the summary comes before the changes")
+    for title, count in sections:
+        check(f"{title}<span class=\"count\">{count}</span>" in dom,
+              f"{label}: the HTML shows section '{title}' with its count {count}")
+    total = len(re.findall(r'<tr class="row"', dom))
+    shown_all = re.search(r'data-rows-shown="(\d+)"', dom)
+    check(shown_all is not None and int(shown_all.group(1)) == total and total > 0,
+          f"{label}: without a filter all {total} rows show (the page's script ran)")
+    filtered = dump("#filter=" + needle)
+    rows = re.findall(r'<tr class="row"( hidden="")?>(.*?)</tr>', filtered, re.S)
+    visible = [body for hidden, body in rows if not hidden]
+    shown = re.search(r'data-rows-shown="(\d+)"', filtered)
+    check(0 < len(visible) < total and shown is not None and int(shown.group(1)) == len(visible),
+          f"{label}: the filter '{needle}' narrows {total} rows to {len(visible)}")
+    check(all(needle.lower() in re.sub("<[^>]+>", "", body).lower() for body in visible),
+          f"{label}: every row the filter leaves holds '{needle}'")
+    check(re.search(r'<span class="count">\d+ of \d+</span>', filtered) is not None,
+          f"{label}: the filtered sections count 'N of M'")
+
+
+def run_track(source, bin_dir, scratch, name, options, program):
+    paths = {ext: os.path.join(scratch, f"{name}.{ext}") for ext in ("rpt", "json", "html")}
+    result = wine_run(source, os.path.join(bin_dir, "sentrix-cli.exe"), "track", *options,
+                      "--report", win(paths["rpt"]), "--json", win(paths["json"]),
+                      "--html", win(paths["html"]), "--", *program, timeout=800)
+    if not check(result.returncode == 0, f"{name}: track --json --html exits 0"):
+        print(f"exit code {result.returncode}:\n{result.stderr.decode(errors='replace')[-800:]}")
+    return paths
+
+
+def sample_installer_run(source, bin_dir, scratch, schema, browser):
+    app = os.path.join(scratch, "app")
+    os.makedirs(app)
+    ini = win(os.path.join(scratch, "test.ini"))
+    installer = win(os.path.join(bin_dir, "sample_installer.exe"))
+    work = ["--dir", win(app), "--ini", ini, "--register", "SentrixE2E"]
+    wine_run(source, os.path.join(bin_dir, "sample_installer.exe"), "--prepare", *work,
+             check=True)
+    paths = run_track(source, bin_dir, scratch, "sample",
+                      ["--watch", win(app), "--ini", ini], [installer, *work])
+    # What --register did is taken away again, so the prefix stays as it was.
+    wine_run(source, os.path.join(bin_dir, "sample_installer.exe"), "--prepare", *work)
+    report = check_json(paths["json"], paths["rpt"], schema, "sample")
+    if report is None:
+        return
+    header = report["header"]
+    check(header["installExitCode"] == 0 and "sample_installer.exe" in header["installProgram"],
+          "sample: the header names the install program and its exit code")
+    items = summary_items(report)
+    uninstall = items["appsAndFeatures"]
+    check(len(uninstall) == 1 and uninstall[0]["name"] == "SentrixE2E" and
+          {"name": "DisplayName", "value": "SentrixE2E Sample"} in uninstall[0]["fields"],
+          "sample: the summary finds the Apps & features entry with its DisplayName")
+    services = items["servicesAndDrivers"]
+    check(len(services) == 1 and services[0]["name"] == "SentrixE2ESvc" and
+          any(f["name"] == "ImagePath" for f in services[0]["fields"]),
+          "sample: the summary finds the service with its ImagePath")
+    check([i["name"] for i in items["autostart"]] == ["SentrixE2E"],
+          "sample: the summary finds the Run entry")
+    check([i["name"] for i in items["fileAssociations"]] == [".SentrixE2Edoc"],
+          "sample: the summary finds the file association")
+    check([i["name"] for i in items["progIds"]] == ["SentrixE2E.Document"],
+          "sample: the summary finds the ProgID")
+    path_changes = [f for i in items["environment"] for f in i["fields"] if f["name"] == "added"]
+    check(len(path_changes) == 1 and path_changes[0]["value"] == win(app) + "\\bin",
+          "sample: the summary itemises the PATH addition")
+    others = {k: len(v) for k, v in items.items()
+              if v and k not in ("appsAndFeatures", "servicesAndDrivers", "autostart",
+                                 "fileAssociations", "progIds", "environment")}
+    check(not others, f"sample: no other category holds anything {others}")
+
+    result = wine_run(source, os.path.join(bin_dir, "sentrix-cli.exe"), "summary",
+                      win(paths["json"]))
+    out = result.stdout.decode(errors="replace").replace("\r\n", "\n")
+    check(result.returncode == 0 and "Apps & features entries (1)" in out and
+          "DisplayName: SentrixE2E Sample" in out and "Services and drivers (1)" in out,
+          "sample: sentrix-cli summary prints the summary")
+    if browser:
+        changes = report["changes"]
+        count = lambda kind, change: sum(1 for c in changes
+                                         if c["kind"] == kind and c["change"] == change)
+        check_html(browser, paths["html"], scratch, "sample", "SentrixE2ESvc", [
+            ("Apps &amp; features entries", 1),
+            ("Files and folders added", count("file", "added")),
+            ("Keys changed", count("iniKey", "changed")),
+            ("Values added", count("registryValue", "added")),
+        ])
+
+
+def two_phase_run(source, bin_dir, scratch, schema):
+    """before, a change made by hand, after --json --html: the stored run's reports."""
+    watched = os.path.join(scratch, "two-phase")
+    os.makedirs(watched)
+    cli = os.path.join(bin_dir, "sentrix-cli.exe")
+    result = wine_run(source, cli, "before", "--no-ini", "--watch", win(watched), timeout=800)
+    if not check(result.returncode == 0, "two-phase: before exits 0"):
+        print(result.stderr.decode(errors="replace")[-800:])
+        return
+    with open(os.path.join(watched, "by-hand.txt"), "w") as f:
+        f.write("made between before and after\n")
+    paths = {ext: os.path.join(scratch, f"two-phase.{ext}") for ext in ("rpt", "json", "html")}
+    result = wine_run(source, cli, "after", "--report", win(paths["rpt"]), "--json",
+                      win(paths["json"]), "--html", win(paths["html"]), timeout=800)
+    if not check(result.returncode == 0, "two-phase: after --json --html exits 0"):
+        print(result.stderr.decode(errors="replace")[-800:])
+        return
+    report = check_json(paths["json"], paths["rpt"], schema, "two-phase")
+    if report is None:
+        return
+    check(report["header"]["installProgram"] is None and report["header"]["installExitCode"] is None,
+          "two-phase: no install program and no exit code in the header")
+    check({"block": "disk", "change": "added", "path": win(os.path.join(watched, "by-hand.txt"))}
+          .items() <= next((c for c in report["changes"] if c["path"].endswith("by-hand.txt")),
+                           {}).items(),
+          "two-phase: the file made by hand is an added file record")
+    check(os.path.getsize(paths["html"]) > 0 and not os.path.exists(paths["html"] + ".part"),
+          "two-phase: the HTML report is written and its part file gone")
+
+
+MSI_SOURCE = """<?xml version="1.0" encoding="utf-8"?>
+<Wix xmlns="http://schemas.microsoft.com/wix/2006/wi">
+  <Product Id="*" Name="Sentrix Report Probe" Language="1033" Version="1.4.0"
+           Manufacturer="Sentrix Tests" UpgradeCode="2b7e1c9a-5d3f-4e8b-a6c1-0f9d8e7c6b5a">
+    <Package InstallerVersion="200" Compressed="yes" InstallScope="perMachine"/>
+    <Media Id="1" Cabinet="probe.cab" EmbedCab="yes"/>
+    <Directory Id="TARGETDIR" Name="SourceDir">
+      <Directory Id="ProgramFilesFolder">
+        <Directory Id="INSTALLDIR" Name="SentrixProbe">
+          <Component Id="Main" Guid="7c2d9e4a-3b1f-4a6e-8d5c-2e1f0a9b8c7d">
+            <File Id="Readme" Source="readme.txt"/>
+          </Component>
+        </Directory>
+      </Directory>
+    </Directory>
+    <Feature Id="All" Level="1"><ComponentRef Id="Main"/></Feature>
+  </Product>
+</Wix>
+"""
+
+
+def msi_run(source, bin_dir, scratch, schema):
+    if not shutil.which("wixl"):
+        print("skipped: the MSI run (wixl is not installed)")
+        return
+    with open(os.path.join(scratch, "probe.wxs"), "w") as f:
+        f.write(MSI_SOURCE)
+    with open(os.path.join(scratch, "readme.txt"), "w") as f:
+        f.write("read me\n")
+    subprocess.run(["wixl", "-o", "probe.msi", "probe.wxs"], cwd=scratch, check=True)
+    target = os.path.join(scratch, "msi")
+    os.makedirs(target)
+    paths = run_track(source, bin_dir, scratch, "msi",
+                      ["--wait-tree", "--timeout", "600", "--no-ini", "--ignore", "HKEY_USERS",
+                       "--ignore", "HKEY_LOCAL_MACHINE\\Software\\Classes", "--watch", win(target)],
+                      ["C:\\windows\\system32\\msiexec.exe", "/i",
+                       win(os.path.join(scratch, "probe.msi")), "/qn",
+                       "INSTALLDIR=" + win(os.path.join(target, "probe"))])
+    report = check_json(paths["json"], paths["rpt"], schema, "msi")
+    if report is None:
+        return
+    entries = summary_items(report)["appsAndFeatures"]
+    names = {f["name"]: f["value"] for e in entries for f in e["fields"]}
+    check(len(entries) == 1 and names.get("DisplayName") == "Sentrix Report Probe" and
+          re.match(r"^\{[0-9A-F-]{36}\}$", names.get("ProductCode", "")) is not None,
+          f"msi: the summary finds the package's Apps & features entry with its product code "
+          f"{[(e['name'], e['fields']) for e in entries]}")
+    others = {k: [i["name"] for i in v] for k, v in summary_items(report).items()
+              if v and k != "appsAndFeatures"}
+    check(not others, f"msi: no other category holds anything {others}")
+    wine_run(source, "C:\\windows\\system32\\msiexec.exe", "/x",
+             win(os.path.join(scratch, "probe.msi")), "/qn")
+
+
+def main():
+    bin_dir, source = sys.argv[1], sys.argv[2]
+    try:
+        import jsonschema  # noqa: F401
+    except ImportError:
+        print("SKIPPED: python3-jsonschema is not installed")
+        return SKIP
+    browser = chromium()
+    if not browser:
+        print("note: chromium is not installed; the HTML is not opened")
+    with open(os.path.join(source, "docs", "report.schema.json")) as f:
+        schema = json.load(f)
+    scratch = tempfile.mkdtemp(prefix="sentrix-reports-")
+    try:
+        sample_installer_run(source, bin_dir, scratch, schema, browser)
+        two_phase_run(source, bin_dir, scratch, schema)
+        msi_run(source, bin_dir, scratch, schema)
+    finally:
+        shutil.rmtree(scratch, ignore_errors=True)
+    print(f"{len(failures)} failed checks" if failures else "all checks passed")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,34 @@
+#pragma once
+// The reports written beside the text report: JSON and HTML, fed the same
+// blocks of change records as the text report, one block at a time.
+
+#include "tracking/install_summary.h"
+#include "tracking/report_block.h"
+#include "tracking/report_time.h"
+#include "tracking/run.h"
+
+#include <memory>
+
+namespace tracking {
+
+// What a report beside the text report is handed, in this order: Begin once,
+// Block for each block, a DOS note instead of the INI and registry blocks
+// when that is what the run had, and End with the summary of all blocks.
+class ReportOutput {
+public:
+    virtual ~ReportOutput() = default;
+    virtual void Begin(const RunDescription& run, const ReportTime& time) = 0;
+    // `firstIndex` is the place of the block's first record among all records.
+    virtual void Block(const ReportBlock& block, size_t firstIndex) = 0;
+    virtual void End(const InstallSummary& summary) = 0;
+};
+
+// The JSON report (docs/report.schema.json) to `path`. Raises IoError.
+std::unique_ptr<ReportOutput> MakeJsonReport(const std::string& path);
+// The one-file HTML report to `path`; its body waits in `path` + ".part"
+// until End, which puts the summary first. Raises IoError.
+std::unique_ptr<ReportOutput> MakeHtmlReport(const std::string& path);
+// The part file's name; empty for an empty path.
+std::string HtmlPartName(const std::string& htmlPath);
+
+}  // namespace tracking
