@@ -19,6 +19,11 @@
 // the way real installers do (--prepare takes it all away again): an Apps &
 // features entry, a service, a Run entry for the user, a file association
 // with its ProgID, and a folder added to the user's PATH.
+//
+// Started with no arguments, a copy reads them, one a line, from the file of
+// its own name with ".args" in place of ".exe", when there is one: the demo
+// names such a copy as the window's install program, which then needs no
+// parameters typed in.
 
 #include <windows.h>
 
@@ -347,8 +352,36 @@ void WaitForFile(const std::string& file) {
 
 }  // namespace
 
+// The arguments stored beside the program (see above), after its own path;
+// empty when there is no such file.
+std::vector<std::string> StoredArguments(const char* program) {
+    std::string path = program;
+    const size_t dot = path.find_last_of('.');
+    if (dot == std::string::npos || path.find_last_of("\\/") > dot) return {};
+    FILE* file = std::fopen((path.substr(0, dot) + ".args").c_str(), "rb");
+    if (!file) return {};
+    std::vector<std::string> lines;
+    std::string line;
+    for (int c = std::fgetc(file);; c = std::fgetc(file)) {
+        if (c == EOF || c == '\n') {
+            while (!line.empty() && line.back() == '\r') line.pop_back();
+            if (!line.empty()) lines.push_back(line);
+            line.clear();
+            if (c == EOF) break;
+        } else {
+            line += static_cast<char>(c);
+        }
+    }
+    std::fclose(file);
+    return lines;
+}
+
 int main(int argc, char** argv) {
-    Options options = Parse(argc, argv);
+    std::vector<std::string> stored = argc == 1 ? StoredArguments(argv[0]) : std::vector<std::string>{};
+    std::vector<char*> storedArgv = {argv[0]};
+    for (std::string& arg : stored) storedArgv.push_back(arg.data());
+    Options options = stored.empty() ? Parse(argc, argv)
+                                     : Parse(static_cast<int>(storedArgv.size()), storedArgv.data());
     if (options.lingering) {
         WaitForFile(options.lingerUntil);
         return 0;
