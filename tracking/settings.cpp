@@ -1,5 +1,7 @@
 #include "tracking/settings.h"
 
+#include <utility>
+
 namespace tracking {
 namespace {
 
@@ -22,6 +24,8 @@ Settings ReadSettings(const SettingsKey& key, size_t driveRowCount) {
     settings.trackMode = key.ReadInteger(kSettingsSection, kTrackModeValue, 1);
     settings.iniFiles = key.ValueNames(kIniSectionRead);
     settings.keysToIgnore = key.ValueNames(kKeysToIgnoreSection);
+    settings.jsonReport = key.ReadBool(kSettingsSection, kJsonReportValue, false);
+    settings.htmlReport = key.ReadBool(kSettingsSection, kHtmlReportValue, false);
     for (size_t page = 0; page < kSkipPageNames.size(); ++page) {
         settings.pagesToSkip[page] =
             key.ReadBool(kPagesToSkipSection, kSkipPageNames[page], settings.pagesToSkip[page]);
@@ -66,6 +70,17 @@ void WritePagesToSkip(SettingsKey& key, const SkipPages& pages) {
     }
 }
 
+void WriteReportForms(SettingsKey& key, bool jsonReport, bool htmlReport) {
+    // Off is the value's absence: a user who never ticks them keeps the
+    // settings key as it always was.
+    for (auto [name, on] : {std::pair{kJsonReportValue, jsonReport}, {kHtmlReportValue, htmlReport}}) {
+        if (on)
+            key.WriteBool(kSettingsSection, name, true);
+        else
+            key.DeleteValue(kSettingsSection, name);
+    }
+}
+
 void WriteSettings(SettingsKey& key, const Settings& settings) {
     WriteDriveRows(key, settings.drives);
     WriteTrackMode(key, settings.trackMode);
@@ -73,6 +88,7 @@ void WriteSettings(SettingsKey& key, const Settings& settings) {
     WriteIniFiles(key, settings.iniFiles);
     WriteKeysToIgnore(key, settings.keysToIgnore);
     WritePagesToSkip(key, settings.pagesToSkip);
+    WriteReportForms(key, settings.jsonReport, settings.htmlReport);
 }
 
 std::vector<StoredDrive> StoredDrives(const std::vector<DriveRow>& rows) {

@@ -16,6 +16,8 @@ namespace tracking {
 inline constexpr std::string_view kSettingsSection = "Settings";
 inline constexpr std::string_view kFirstTimeValue = "First Time";
 inline constexpr std::string_view kTrackModeValue = "TrackMode";
+inline constexpr std::string_view kJsonReportValue = "JsonReport";
+inline constexpr std::string_view kHtmlReportValue = "HtmlReport";
 // One subkey under two spellings: the save writes the first, the load reads the second.
 inline constexpr std::string_view kIniSectionWritten = "Ini Files to Watch";
 inline constexpr std::string_view kIniSectionRead = "INI Files To Watch";
@@ -46,6 +48,9 @@ struct Settings {
     std::vector<std::string> keysToIgnore;  // value names as stored
     SkipPages pagesToSkip = {false, false, false, false, true};
     std::vector<StoredDrive> drives;  // rows 0 to the count asked for
+    // The JSON and HTML reports beside the text report; stored only when on.
+    bool jsonReport = false;
+    bool htmlReport = false;
 };
 
 // Every section with its defaults. `driveRows` rows are read; an absent
@@ -65,6 +70,7 @@ void WriteNotFirstTime(SettingsKey& key);
 void WriteIniFiles(SettingsKey& key, const std::vector<std::string>& iniFiles);
 void WriteKeysToIgnore(SettingsKey& key, const std::vector<std::string>& keys);
 void WritePagesToSkip(SettingsKey& key, const SkipPages& pages);
+void WriteReportForms(SettingsKey& key, bool jsonReport, bool htmlReport);
 
 // The rows' states and folders as stored.
 std::vector<StoredDrive> StoredDrives(const std::vector<DriveRow>& rows);

@@ -147,4 +147,8 @@ void SettingsKey::DeleteSection(std::string_view section) {
     ::RegDeleteTreeA(key_.Get(), std::string(section).c_str());
 }
 
+void SettingsKey::DeleteValue(std::string_view section, std::string_view name) {
+    ::RegDeleteKeyValueA(key_.Get(), std::string(section).c_str(), std::string(name).c_str());
+}
+
 }  // namespace tracking

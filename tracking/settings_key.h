@@ -55,6 +55,8 @@ public:
 
     // Deletes a section with everything below it; a missing one is no failure.
     void DeleteSection(std::string_view section);
+    // Deletes a value; a missing one (or section) is no failure.
+    void DeleteValue(std::string_view section, std::string_view name);
 
 private:
     core::RegKey OpenSection(std::string_view section) const;  // empty when it cannot be opened

@@ -73,6 +73,8 @@ LoadedChoices ApplyLoadRules(const Settings& stored, std::vector<DriveRow> rows,
                                        fileExists, choices.warnings);
     choices.ignoredBranches = IgnoredBranches(stored, choices.firstStart);
     choices.skipPages = stored.pagesToSkip;
+    choices.jsonReport = stored.jsonReport;
+    choices.htmlReport = stored.htmlReport;
 
     choices.drivesUnchanged = DrivesUnchanged(stored.drives, rows);
     if (choices.drivesUnchanged) {

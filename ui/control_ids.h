@@ -59,6 +59,8 @@ enum : int {
     kIdBtnSelect,
     kIdPanelReportName,
     kIdCbSkipReportName,
+    kIdCbJsonReport,  // "Also write a &JSON report"
+    kIdCbHtmlReport,  // "Also write an &HTML report"
     // Page 4 TrackingStyle.
     kIdTrackingStyleLabel,
     kIdRBtnFileTime,

@@ -131,6 +131,8 @@ public:
     // drive that is not fixed or a network drive, a device, a work file, a
     // folder, a file that cannot be created), naming it; empty when it can.
     std::string ReportNameProblem();
+    // The same for one file of the report (the text, JSON or HTML one).
+    std::string ReportFileProblem(const std::string& name);
     // An INI file confirmed in the open dialog: listed (once more if listed already).
     void AddIniFile(const std::string& path);
 

@@ -95,6 +95,9 @@ void TForm1::BuildControls() {
              "button. Click Next to continue."},
             {Kind::Button, kIdBtnSelect, L, 72, 75, 25, "&Select...", 47},
             {Kind::SunkenPanel, kIdPanelReportName, L, 108, W, 21, "", 46},
+            // Beside the report, with its name: for programs and for a browser.
+            {Kind::CheckBox, kIdCbJsonReport, L, 140, W, 17, "Also write a &JSON report", 46},
+            {Kind::CheckBox, kIdCbHtmlReport, L, 160, W, 17, "Also write an &HTML report", 46},
             {Kind::CheckBox, kIdCbSkipReportName, L, kSkipTop, 200, 17,
              "Skip this page in the future", 45},
         });

@@ -16,6 +16,7 @@
 #include "tracking/launcher.h"
 #include "tracking/platform.h"
 #include "tracking/report_destination.h"
+#include "tracking/report_writer.h"
 #include "tracking/run_state.h"
 
 #include <fstream>
@@ -29,6 +30,14 @@ std::string FileText(const std::string& path) {
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+// `path` with its extension (if any) replaced by `extension`.
+std::string WithExtension(const std::string& path, const std::string& extension) {
+    const size_t slash = path.find_last_of("\\/:");
+    const size_t dot = path.find_last_of('.');
+    const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+    return (hasExtension ? path.substr(0, dot) : path) + extension;
 }
 
 void SetDefaultButton(toolkit::Control& button, bool isDefault) {
@@ -53,6 +62,9 @@ tracking::RunDescription TForm1::DescribeRun() {
     run.startTime = StartTime;
     run.programDir = ProgramDir;
     run.reportName = Text(kIdPanelReportName);
+    // The other forms of the report go beside it, with its name.
+    if (Checked(kIdCbJsonReport)) run.jsonName = WithExtension(run.reportName, ".json");
+    if (Checked(kIdCbHtmlReport)) run.htmlName = WithExtension(run.reportName, ".html");
     run.description = Text(kIdEditDescript);
     run.platformText = Text(kIdFpWinVerLabel);
     run.trackModeText = Text(kIdFpTrackModeLabel);
@@ -197,13 +209,15 @@ void TForm1::BtnDoneClick() {
     const tracking::RunDescription run = DescribeRun();
     const tracking::WorkFileSet files = WorkFiles();
     const bool reportExisted = core::IsExistingFile(run.reportName);
+    const bool jsonExisted = core::IsExistingFile(run.jsonName);
+    const bool htmlExisted = core::IsExistingFile(run.htmlName);
     try {
         if (tracking::RunAfterPhase(run, files) == tracking::PhaseEnd::Aborted) {
             DeleteWorkFilesUnlessStored();
             return;
         }
     } catch (const core::IoError& failure) {
-        if (failure.Path() != run.reportName) {
+        if (!tracking::IsReportOutput(run, failure.Path())) {
             // A report begun before the failure is not one: a file this run
             // created goes, one that was there before stays as it was.
             if (!reportExisted) ::DeleteFileA(run.reportName.c_str());
@@ -213,6 +227,7 @@ void TForm1::BtnDoneClick() {
         // Both pictures are still there: another name, and the after-phase
         // simply runs again.
         tracking::DiscardPartialReport(run.reportName, reportExisted);
+        tracking::DiscardCompanionReports(run, jsonExisted, htmlExisted);
         ReportNotWritten(waitingState, failure);
         return;
     } catch (const std::exception& failure) {

@@ -89,6 +89,8 @@ void TForm1::LoadSettings() {
     SetChecked(kIdRBtnDiskContents, TrackMode != 0);
     SetChecked(kIdRBtnFileTime, TrackMode == 0);
     SetText(kIdFpTrackModeLabel, Text(TrackMode ? kIdRBtnDiskContents : kIdRBtnFileTime));
+    SetChecked(kIdCbJsonReport, choices.jsonReport);
+    SetChecked(kIdCbHtmlReport, choices.htmlReport);
     SetListItems(kIdLbIniFiles, choices.iniFiles);
     SetListItems(kIdLbRegistryKeys, choices.ignoredBranches);
     for (int page = tracking::kFirstSkipPage; page <= kRegistryKeys; ++page)
@@ -118,7 +120,15 @@ void TForm1::SetReportName(const std::string& path) {
 }
 
 std::string TForm1::ReportNameProblem() {
-    const std::string name = Text(kIdPanelReportName);
+    const tracking::RunDescription run = DescribeRun();
+    for (const std::string* name : {&run.reportName, &run.jsonName, &run.htmlName}) {
+        if (name->empty()) continue;
+        if (std::string problem = ReportFileProblem(*name); !problem.empty()) return problem;
+    }
+    return {};
+}
+
+std::string TForm1::ReportFileProblem(const std::string& name) {
     if (!OnReportDrive(name))
         return "The report cannot be written to " + name +
                ": reports go to a fixed or a network drive.";
@@ -156,6 +166,8 @@ void TForm1::SaveSettings() {
     settings.trackMode = TrackMode;
     settings.iniFiles = ListItems(kIdLbIniFiles);
     settings.keysToIgnore = ListItems(kIdLbRegistryKeys);
+    settings.jsonReport = Checked(kIdCbJsonReport);
+    settings.htmlReport = Checked(kIdCbHtmlReport);
     for (int page = tracking::kFirstSkipPage; page <= kRegistryKeys; ++page)
         settings.pagesToSkip[page - tracking::kFirstSkipPage] = Checked(SkipBoxes[page]);
     tracking::WriteSettings(key, settings);

@@ -186,6 +186,36 @@ TEST_F(WindowRun, AReportThatFailsAtTheEndIsWrittenToAnotherNameByInstallDoneAga
     EXPECT_FALSE(AnyWorkFileLeft());
 }
 
+TEST_F(WindowRun, TheJsonAndHtmlBoxesWriteBothBesideTheReportAndAreStored) {
+    UseSampleInstaller();
+    w().SetChecked(kIdCbJsonReport, true);
+    w().SetChecked(kIdCbHtmlReport, true);
+    f->WalkTo(kFinalPage);
+    f->Click(kIdBtnFinish);
+    ASSERT_TRUE(PumpUntil([&] { return w().RunState == 6; }));
+    f->Click(kIdBtnDone);
+    ASSERT_EQ(w().RunState, 7) << w().Text(kIdStatusLabel1);
+    const std::string report = Report();
+    const std::string base = report.substr(0, report.size() - 4);  // less ".RPT"
+    EXPECT_TRUE(testsupport::ReadFileBytes(base + ".json").starts_with("{"));
+    EXPECT_NE(testsupport::ReadFileBytes(base + ".html").find("<html"), std::string::npos);
+    w().Close();
+    f->Pump();
+    EXPECT_EQ(settings.Text("Settings", "JsonReport"), "1");
+    EXPECT_EQ(settings.Text("Settings", "HtmlReport"), "1");
+
+    // The next start has them on; turned off, they leave no value behind.
+    FormFixture next(FormSetup{.programPath = program / "sentrix.exe", .settings = &settings});
+    EXPECT_TRUE(next.form().Checked(kIdCbJsonReport));
+    EXPECT_TRUE(next.form().Checked(kIdCbHtmlReport));
+    next.form().SetChecked(kIdCbJsonReport, false);
+    next.form().SetChecked(kIdCbHtmlReport, false);
+    next.form().Close();
+    next.Pump();
+    EXPECT_FALSE(settings.Text("Settings", "JsonReport").has_value());
+    EXPECT_FALSE(settings.Text("Settings", "HtmlReport").has_value());
+}
+
 TEST_F(WindowRun, AnErrorInAPhaseShowsOnTheStripThatTheRunStopped) {
     UseSampleInstaller();
     f->WalkTo(kFinalPage);

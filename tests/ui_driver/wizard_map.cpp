@@ -24,7 +24,8 @@ const std::vector<std::vector<NamedControl>> kPages = {
     {SENTRIX_CONTROL(InstallNameLabel), SENTRIX_CONTROL(EditDescript)},
     // 3 OutputReport
     {SENTRIX_CONTROL(OutputReportLabel), SENTRIX_CONTROL(BtnSelect),
-     SENTRIX_CONTROL(PanelReportName), SENTRIX_CONTROL(CbSkipReportName)},
+     SENTRIX_CONTROL(PanelReportName), SENTRIX_CONTROL(CbSkipReportName),
+     SENTRIX_CONTROL(CbJsonReport), SENTRIX_CONTROL(CbHtmlReport)},
     // 4 TrackingStyle
     {SENTRIX_CONTROL(TrackingStyleLabel), SENTRIX_CONTROL(RBtnFileTime),
      SENTRIX_CONTROL(RBtnDiskContents), SENTRIX_CONTROL(CbSkipTrackingStyle)},
