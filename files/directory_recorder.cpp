@@ -5,10 +5,9 @@
 #include "core/text_file.h"
 #include "files/folder_entries.h"
 #include "files/folder_listing.h"
+#include "files/folders_ahead.h"
 #include "files/shorten_path.h"
 #include "files/stamp.h"
-
-#include <deque>
 
 namespace files {
 namespace {
@@ -18,49 +17,46 @@ constexpr const char* kRecordingCaption = "Recording directory:";
 // status line repaints the window.
 constexpr int kDeepestStatusLevel = 3;
 
+// One folder's entries in snapshot order. Runs on the listing threads, so it
+// keeps its working text in a local.
+void GatherSorted(std::wstring& longPath, int level, int64_t localOffset, FolderListing& listing) {
+    FolderEntries entries(longPath);
+    std::string name;
+    while (entries.Next()) {
+        const WIN32_FIND_DATAW& entry = entries.Entry();
+        if (entry.cFileName[0] == L'.') continue;
+        const bool folder = IsFolder(entry);
+        const uint32_t size = folder ? 0 : entry.nFileSizeLow;
+        const bool enter = folder && !IsLinkedFolder(entry) && level < kDeepestLevel;
+        name.clear();
+        AppendEntryName(name, entry);
+        listing.Add(name, entry.cFileName, StampValue(entry.ftLastWriteTime, size, localOffset),
+                    folder, enter);
+    }
+    listing.Sort();
+}
+
+// Writes the snapshot in its order; the folders it reaches are listed by
+// FoldersAhead, on other threads when there are any.
 class Recorder {
 public:
-    Recorder(core::TextWriter& out, const core::StatusProc& status)
-        : out_(out), status_(status), localOffset_(LocalTimeOffset()) {}
+    Recorder(core::TextWriter& out, FoldersAhead& ahead, const core::StatusProc& status)
+        : out_(out), ahead_(ahead), status_(status) {}
 
-    // Lists the folder shown as `path` and opened as `longPath` (both
-    // borrowed, left as they were) at `level` (1 for the entries of a
-    // watched root), depth first.
-    void ListFolder(std::string& path, std::wstring& longPath, int level) {
+    // Writes the content of `folder`, shown as `path` (borrowed, left as it
+    // was), at `level` (1 for the entries of a watched root), depth first.
+    void ListFolder(std::string& path, const FoldersAhead::FolderPtr& folder, int level) {
         if (level <= kDeepestStatusLevel) {
             core::ReportStatus(status_, kRecordingCaption, ShortenPath(path));
         }
         if (core::AbortRequested()) return;
-
-        // One working list per depth, kept for the next folder at that depth.
-        // A deque keeps this one in place while deeper levels are added.
-        if (listings_.size() < static_cast<size_t>(level)) listings_.resize(level);
-        FolderListing& listing = listings_[level - 1];
-        listing.Clear();
-        Gather(longPath, level, listing);
-        listing.Sort();
-        WriteAndDescend(path, longPath, level, listing);
-        listing.Clear();
+        WriteAndDescend(path, folder, level, ahead_.Take(folder));
     }
 
 private:
-    void Gather(std::wstring& longPath, int level, FolderListing& listing) {
-        FolderEntries entries(longPath);
-        while (entries.Next()) {
-            const WIN32_FIND_DATAW& entry = entries.Entry();
-            if (entry.cFileName[0] == L'.') continue;
-            const bool folder = IsFolder(entry);
-            const uint32_t size = folder ? 0 : entry.nFileSizeLow;
-            const bool enter = folder && !IsLinkedFolder(entry) && level < kDeepestLevel;
-            name_.clear();
-            AppendEntryName(name_, entry);
-            listing.Add(name_, entry.cFileName,
-                        StampValue(entry.ftLastWriteTime, size, localOffset_), folder, enter);
-        }
-    }
-
-    void WriteAndDescend(std::string& path, std::wstring& longPath, int level,
+    void WriteAndDescend(std::string& path, const FoldersAhead::FolderPtr& folder, int level,
                          const FolderListing& listing) {
+        size_t entered = 0;
         for (const ListedEntry& entry : listing.Entries()) {
             const std::string_view name = listing.Name(entry);
             line_.assign(1, static_cast<char>('0' + level));
@@ -70,38 +66,42 @@ private:
             out_.Write(line_);
             if (entry.enter) {
                 const size_t keep = path.size();
-                const size_t keepLong = longPath.size();
                 path.append(1, '\\').append(name);
-                longPath.append(1, L'\\').append(listing.WideName(entry));
-                ListFolder(path, longPath, level + 1);
+                FoldersAhead::FolderPtr child = ahead_.Child(folder, entered++);
+                ListFolder(path, child, level + 1);
+                ahead_.Release(std::move(child));
                 path.resize(keep);
-                longPath.resize(keepLong);
             }
         }
     }
 
     core::TextWriter& out_;
+    FoldersAhead& ahead_;
     const core::StatusProc& status_;
-    const int64_t localOffset_;
-    std::deque<FolderListing> listings_;
-    std::string name_;
     std::string line_;
 };
 
 }  // namespace
 
 void RecordDirectories(const std::string& snapshotPath, core::WatchList watchList,
-                       const core::StatusProc& status) {
+                       const core::StatusProc& status, ListingAhead listingAhead) {
     core::TextWriter out(snapshotPath);
-    Recorder recorder(out, status);
+    const int64_t localOffset = LocalTimeOffset();
+    FoldersAhead ahead(
+        [localOffset](std::wstring& longPath, int level, FolderListing& listing) {
+            GatherSorted(longPath, level, localOffset, listing);
+        },
+        listingAhead);
+    Recorder recorder(out, ahead, status);
     std::string path;
     for (const std::string& root : watchList) {
         if (core::AbortRequested()) break;
         out.WriteLine("0" + root);
         // A drive root (c:\) is listed as c:, so that entries read c:\NAME.
         path.assign(root, 0, core::IsDriveRoot(root) ? 2 : root.size());
-        std::wstring longPath = LongFolderPath(root);
-        recorder.ListFolder(path, longPath, 1);
+        FoldersAhead::FolderPtr folder = ahead.Root(LongFolderPath(root));
+        recorder.ListFolder(path, folder, 1);
+        ahead.Release(std::move(folder));
     }
     out.Close();
 }

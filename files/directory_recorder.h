@@ -3,6 +3,7 @@
 
 #include "core/lists.h"
 #include "core/status.h"
+#include "files/listing_ahead.h"
 
 #include <string>
 
@@ -13,7 +14,9 @@ namespace files {
 // four stamp bytes and name, folders followed by their content. Takes over
 // and releases watchList. An abort leaves a partial file and returns
 // normally. Raises core::IoError when the file cannot be created or written.
+// Folders are listed ahead on other threads as `ahead` says (by default as
+// the machine allows); the file is the same whatever it says.
 void RecordDirectories(const std::string& snapshotPath, core::WatchList watchList,
-                       const core::StatusProc& status);
+                       const core::StatusProc& status, ListingAhead ahead = MachineListingAhead());
 
 }  // namespace files

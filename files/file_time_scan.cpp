@@ -3,9 +3,10 @@
 #include "core/abort.h"
 #include "core/text.h"
 #include "files/folder_entries.h"
+#include "files/folder_listing.h"
+#include "files/folders_ahead.h"
 #include "files/shorten_path.h"
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,19 +27,35 @@ bool IsNewer(const WIN32_FIND_DATAW& entry, const FILETIME& startTime) {
             ::CompareFileTime(&entry.ftLastWriteTime, &startTime) > 0);
 }
 
-// One open folder of the walk, and where its path ends.
+// One folder's entries in the order the file system gives them, each marked
+// new (stamp 1) or not. Runs on the listing threads.
+void GatherTimes(std::wstring& longPath, int level, FILETIME startTime, FolderListing& listing) {
+    FolderEntries entries(longPath);
+    std::string name;
+    while (entries.Next()) {
+        const WIN32_FIND_DATAW& entry = entries.Entry();
+        const bool isFolder = IsFolder(entry);
+        if (isFolder && entry.cFileName[0] == L'.') continue;
+        const bool enter = isFolder && !IsLinkedFolder(entry) && level < kDeepestLevel;
+        name.clear();
+        AppendEntryName(name, entry);
+        listing.Add(name, entry.cFileName, IsNewer(entry, startTime) ? 1 : 0, isFolder, enter);
+    }
+}
+
+// One open folder of the walk: its listing, the next entry, where its path ends.
 struct OpenFolder {
-    OpenFolder(std::wstring& longPath, size_t pathSize)
-        : entries(longPath), pathSize(pathSize), longPathSize(longPath.size()) {}
-    FolderEntries entries;
-    const size_t pathSize;
-    const size_t longPathSize;
+    FoldersAhead::FolderPtr folder;
+    const FolderListing* listing;
+    size_t next;
+    size_t entered;
+    size_t pathSize;
 };
 
 class Scanner {
 public:
-    Scanner(core::ChangeRecords& records, FILETIME startTime, const core::StatusProc& status)
-        : records_(records), startTime_(startTime), status_(status) {}
+    Scanner(core::ChangeRecords& records, FoldersAhead& ahead, const core::StatusProc& status)
+        : records_(records), ahead_(ahead), status_(status) {}
 
     // Scans the watched root shown as `root` and everything below it, down
     // to the recorder's deepest level. The folders being walked live on the
@@ -46,27 +63,20 @@ public:
     void ScanRoot(const std::string& root, const std::string& watchedRoot, std::wstring longRoot) {
         path_ = root;
         watchedRoot_ = watchedRoot;
-        longPath_ = std::move(longRoot);
-        Enter();
+        Enter(ahead_.Root(std::move(longRoot)));
         while (!open_.empty()) {
-            OpenFolder& folder = *open_.back();
-            if (!folder.entries.Next()) {
+            OpenFolder& open = open_.back();
+            const std::vector<ListedEntry>& entries = open.listing->Entries();
+            if (open.next == entries.size()) {
+                ahead_.Release(std::move(open.folder));
                 open_.pop_back();
                 continue;
             }
-            const WIN32_FIND_DATAW& entry = folder.entries.Entry();
-            const bool isFolder = IsFolder(entry);
-            if (isFolder && entry.cFileName[0] == L'.') continue;
-            path_.resize(folder.pathSize);
-            longPath_.resize(folder.longPathSize);
-            path_.append(1, '\\');
-            AppendEntryName(path_, entry);
-            if (IsNewer(entry, startTime_)) AddRecord();
-            const int level = static_cast<int>(open_.size());
-            if (isFolder && !IsLinkedFolder(entry) && level < kDeepestLevel) {
-                longPath_.append(1, L'\\').append(entry.cFileName);
-                Enter();
-            }
+            const ListedEntry& entry = entries[open.next++];
+            path_.resize(open.pathSize);
+            path_.append(1, '\\').append(open.listing->Name(entry));
+            if (entry.stamp != 0) AddRecord();
+            if (entry.enter) Enter(ahead_.Child(open.folder, open.entered++));
         }
     }
 
@@ -78,32 +88,38 @@ private:
         record.root = watchedRoot_;
     }
 
-    void Enter() {
+    void Enter(FoldersAhead::FolderPtr folder) {
         core::ReportStatus(status_, kScanningCaption, ShortenPath(path_));
-        open_.push_back(std::make_unique<OpenFolder>(longPath_, path_.size()));
+        const FolderListing& listing = ahead_.Take(folder);
+        open_.push_back({std::move(folder), &listing, 0, 0, path_.size()});
     }
 
     core::ChangeRecords& records_;
-    const FILETIME startTime_;
+    FoldersAhead& ahead_;
     const core::StatusProc& status_;
     std::string watchedRoot_;
-    std::string path_;       // shown and listed
-    std::wstring longPath_;  // opened
-    std::vector<std::unique_ptr<OpenFolder>> open_;
+    std::string path_;  // shown and listed
+    std::vector<OpenFolder> open_;
 };
 
 }  // namespace
 
 void ScanFileTimes(core::ResultList& result, FILETIME startTime, core::WatchList watchList,
-                   const core::StatusProc& status) {
+                   const core::StatusProc& status, ListingAhead listingAhead) {
     core::ChangeRecords records;
-    ScanFileTimeRecords(records, startTime, std::move(watchList), status);
+    ScanFileTimeRecords(records, startTime, std::move(watchList), status, listingAhead);
     for (core::ChangeRecord& record : records) result.push_back(std::move(record.path));
 }
 
 void ScanFileTimeRecords(core::ChangeRecords& records, FILETIME startTime,
-                         core::WatchList watchList, const core::StatusProc& status) {
-    Scanner scanner(records, startTime, status);
+                         core::WatchList watchList, const core::StatusProc& status,
+                         ListingAhead listingAhead) {
+    FoldersAhead ahead(
+        [startTime](std::wstring& longPath, int level, FolderListing& listing) {
+            GatherTimes(longPath, level, startTime, listing);
+        },
+        listingAhead);
+    Scanner scanner(records, ahead, status);
     for (const std::string& root : watchList) {
         std::wstring longRoot = LongFolderPath(root);
         // A drive root (c:\) is scanned as c:, so that entries read c:\NAME.

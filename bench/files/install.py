@@ -4,13 +4,18 @@ are deleted, rewritten (new size and time) or joined by a new sibling, and
 one new folder with content is added.
 
     install.py ROOT
+    install.py --plan ROOT    prints the file changes instead, one a line:
+                              delete|rewrite|add, a tab, the path below ROOT
+                              with backslashes (for an install program to play)
 """
 import os
 import sys
 
+ACTIONS = ("delete", "rewrite", "add")
 
-def install(root):
-    counts = {"deleted": 0, "rewritten": 0, "added": 0}
+
+def planned(root):
+    """(action, path) of every file change, in a fixed order."""
     seen = 0
     for folder, subfolders, files in os.walk(root):
         subfolders.sort()
@@ -18,19 +23,24 @@ def install(root):
             seen += 1
             if seen % 100:
                 continue
-            path = os.path.join(folder, name)
-            action = (seen // 100) % 3
-            if action == 0:
-                os.remove(path)
-                counts["deleted"] += 1
-            elif action == 1:
-                with open(path, "ab") as f:
-                    f.write(b"installed")
-                counts["rewritten"] += 1
-            else:
-                with open(os.path.join(folder, "new-" + name), "wb") as f:
-                    f.write(b"new file")
-                counts["added"] += 1
+            yield ACTIONS[(seen // 100) % 3], os.path.join(folder, name)
+
+
+def install(root):
+    counts = {"deleted": 0, "rewritten": 0, "added": 0}
+    for action, path in list(planned(root)):
+        if action == "delete":
+            os.remove(path)
+            counts["deleted"] += 1
+        elif action == "rewrite":
+            with open(path, "ab") as f:
+                f.write(b"installed")
+            counts["rewritten"] += 1
+        else:
+            folder, name = os.path.split(path)
+            with open(os.path.join(folder, "new-" + name), "wb") as f:
+                f.write(b"new file")
+            counts["added"] += 1
     new_folder = os.path.join(root, "Installed App")
     os.makedirs(new_folder, exist_ok=True)
     for k in range(20):
@@ -41,4 +51,9 @@ def install(root):
 
 
 if __name__ == "__main__":
-    print(install(sys.argv[1]))
+    if sys.argv[1] == "--plan":
+        root = sys.argv[2]
+        for action, path in planned(root):
+            print(action + "\t" + os.path.relpath(path, root).replace("/", "\\"))
+    else:
+        print(install(sys.argv[1]))
