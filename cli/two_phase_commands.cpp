@@ -5,6 +5,7 @@
 #include "cli/run_store.h"
 #include "cli/track_options.h"
 #include "core/abort.h"
+#include "core/corrupt_snapshot.h"
 #include "core/full_path.h"
 #include "core/io_error.h"
 #include "core/text_file.h"
@@ -35,6 +36,8 @@ std::string AfterReportOption(const Args& args) {
     if (args.empty()) return {};
     if (args[0] != "--report") throw UsageError("unknown argument '" + args[0] + "'");
     if (args.size() < 2) throw UsageError("--report needs a value");
+    // An empty name would be taken for no name at all, and the stored one used.
+    if (args[1].empty()) throw UsageError("--report needs a file name, not an empty name");
     if (args.size() > 2) throw UsageError("unknown argument '" + args[2] + "'");
     return core::FullPathName(args[1]);
 }
@@ -143,6 +146,12 @@ int RunAfter(const Args& args) {
         tracking::DiscardPartialReport(run.reportName, reportExisted);
         PrintMessage(run.reportName + ": " + e.what());
         PrintMessage("the run stays stored; 'sentrix-cli after --report FILE' writes its report");
+        return kExitFailure;
+    } catch (const core::CorruptSnapshot& e) {
+        // A damaged picture gives no report; the run stays as it is, to be looked into.
+        tracking::DiscardPartialReport(run.reportName, reportExisted);
+        PrintMessage(e.Path() + ": " + e.what());
+        PrintMessage("no report written; the run stays stored");
         return kExitFailure;
     } catch (...) {
         ForgetRun(key, files);
