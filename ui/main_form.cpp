@@ -5,6 +5,7 @@
 #include "ui/toolkit/help_viewer.h"
 
 #include "core/abort.h"
+#include "core/text.h"
 #include "tracking/platform.h"
 
 namespace ui {
@@ -92,7 +93,8 @@ void TForm1::FormCreate() {
     // Until the settings store loads them, the tracking mode is the first start's.
     SetChecked(TrackMode ? kIdRBtnDiskContents : kIdRBtnFileTime, true);
     SetText(kIdFpTrackModeLabel, Text(TrackMode ? kIdRBtnDiskContents : kIdRBtnFileTime));
-    std::string installProgram = InstallProgramArgument(options_.commandLine);
+    // A shortcut or a dropped file passes the name in quotes.
+    std::string installProgram = core::WithoutQuotes(InstallProgramArgument(options_.commandLine));
     if (!installProgram.empty()) SetText(kIdEditInstallName, installProgram);
     SetEnabled(kIdBtnNext, true);
     // (4) The drive rows.
