@@ -4,6 +4,7 @@
 #include "core/text.h"
 #include "core/text_file.h"
 #include "files/folder_entries.h"
+#include "files/folder_identity.h"
 #include "files/folder_listing.h"
 #include "files/shorten_path.h"
 #include "files/stamp.h"
@@ -20,8 +21,8 @@ constexpr int kDeepestStatusLevel = 3;
 
 class Recorder {
 public:
-    Recorder(core::TextWriter& out, const core::StatusProc& status)
-        : out_(out), status_(status), localOffset_(LocalTimeOffset()) {}
+    Recorder(core::TextWriter& out, const core::StatusProc& status, const RootSet& roots)
+        : out_(out), status_(status), roots_(roots), localOffset_(LocalTimeOffset()) {}
 
     // Lists the folder shown as `path` and opened as `longPath` (both
     // borrowed, left as they were) at `level` (1 for the entries of a
@@ -73,7 +74,9 @@ private:
                 const size_t keepLong = longPath.size();
                 path.append(1, '\\').append(name);
                 longPath.append(1, L'\\').append(listing.WideName(entry));
-                ListFolder(path, longPath, level + 1);
+                // Another watched root under another name (C:\ seen again
+                // inside Z:\) is recorded once, as that root.
+                if (!roots_.IsOtherRoot(longPath)) ListFolder(path, longPath, level + 1);
                 path.resize(keep);
                 longPath.resize(keepLong);
             }
@@ -82,6 +85,7 @@ private:
 
     core::TextWriter& out_;
     const core::StatusProc& status_;
+    const RootSet& roots_;
     const int64_t localOffset_;
     std::deque<FolderListing> listings_;
     std::string name_;
@@ -93,10 +97,13 @@ private:
 void RecordDirectories(const std::string& snapshotPath, core::WatchList watchList,
                        const core::StatusProc& status) {
     core::TextWriter out(snapshotPath);
-    Recorder recorder(out, status);
+    RootSet roots(watchList);
+    Recorder recorder(out, status, roots);
     std::string path;
-    for (const std::string& root : watchList) {
+    for (size_t i = 0; i < watchList.size(); ++i) {
+        const std::string& root = watchList[i];
         if (core::AbortRequested()) break;
+        roots.BeginRoot(i);
         out.WriteLine("0" + root);
         // A drive root (c:\) is listed as c:, so that entries read c:\NAME.
         path.assign(root, 0, core::IsDriveRoot(root) ? 2 : root.size());

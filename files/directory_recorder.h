@@ -10,7 +10,9 @@ namespace files {
 
 // Writes the snapshot of every watched root to snapshotPath (created or
 // replaced): per root the line "0" + root, then each entry as level byte,
-// four stamp bytes and name, folders followed by their content. Takes over
+// four stamp bytes and name, folders followed by their content; a folder
+// that is another of the watched roots (by identity, however it is spelt)
+// is written but not entered, its content being that root's. Takes over
 // and releases watchList. An abort leaves a partial file and returns
 // normally. Raises core::IoError when the file cannot be created or written.
 void RecordDirectories(const std::string& snapshotPath, core::WatchList watchList,

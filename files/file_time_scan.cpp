@@ -3,6 +3,7 @@
 #include "core/abort.h"
 #include "core/text.h"
 #include "files/folder_entries.h"
+#include "files/folder_identity.h"
 #include "files/shorten_path.h"
 
 #include <memory>
@@ -37,8 +38,9 @@ struct OpenFolder {
 
 class Scanner {
 public:
-    Scanner(core::ResultList& result, FILETIME startTime, const core::StatusProc& status)
-        : result_(result), startTime_(startTime), status_(status) {}
+    Scanner(core::ResultList& result, FILETIME startTime, const core::StatusProc& status,
+            const RootSet& roots)
+        : result_(result), startTime_(startTime), status_(status), roots_(roots) {}
 
     // Scans the watched root shown as `root` and everything below it, down
     // to the recorder's deepest level. The folders being walked live on the
@@ -64,7 +66,8 @@ public:
             const int level = static_cast<int>(open_.size());
             if (isFolder && !IsLinkedFolder(entry) && level < kDeepestLevel) {
                 longPath_.append(1, L'\\').append(entry.cFileName);
-                Enter();
+                // Another watched root under another name is scanned once, as that root.
+                if (!roots_.IsOtherRoot(longPath_)) Enter();
             }
         }
     }
@@ -78,6 +81,7 @@ private:
     core::ResultList& result_;
     const FILETIME startTime_;
     const core::StatusProc& status_;
+    const RootSet& roots_;
     std::string path_;       // shown and listed
     std::wstring longPath_;  // opened
     std::vector<std::unique_ptr<OpenFolder>> open_;
@@ -87,11 +91,14 @@ private:
 
 void ScanFileTimes(core::ResultList& result, FILETIME startTime, core::WatchList watchList,
                    const core::StatusProc& status) {
-    Scanner scanner(result, startTime, status);
-    for (std::string& root : watchList) {
+    RootSet roots(watchList);
+    Scanner scanner(result, startTime, status, roots);
+    for (size_t i = 0; i < watchList.size(); ++i) {
+        std::string& root = watchList[i];
         std::wstring longRoot = LongFolderPath(root);
         // A drive root (c:\) is scanned as c:, so that entries read c:\NAME.
         if (core::IsDriveRoot(root)) root.resize(2);
+        roots.BeginRoot(i);
         scanner.ScanRoot(root, std::move(longRoot));
         if (core::AbortRequested()) break;
     }
