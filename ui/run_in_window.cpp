@@ -8,10 +8,13 @@
 #include "ui/toolkit/thread.h"
 
 #include "core/abort.h"
+#include "core/message_box.h"
 #include "tracking/install_job.h"
 #include "tracking/launcher.h"
 #include "tracking/platform.h"
 #include "tracking/run_state.h"
+
+#include <richedit.h>
 
 #include <fstream>
 #include <sstream>
@@ -100,6 +103,7 @@ void TForm1::ShowRunStrip() {
 }
 
 void TForm1::BtnFinishClick() {
+    NoteFoldersWatchedOnce();
     RunState = 1;
     ShowRunStrip();
     // Before the first picture: what these start or create must not show up
@@ -133,6 +137,17 @@ void TForm1::BtnFinishClick() {
         ShowStatus("ERROR. ", tracking::FailedLaunchMessage(code, Text(kIdEditInstallName)));
         RunState = 3;
     }
+}
+
+// Two rows on one folder under two names: said once, before the run, which
+// watches the folder once.
+void TForm1::NoteFoldersWatchedOnce() {
+    std::vector<std::string> notes;
+    BuildWatchList(&notes);
+    if (notes.empty()) return;
+    std::string text;
+    for (const std::string& note : notes) text += (text.empty() ? "" : "\n") + note + ".";
+    core::ShowMessageBoxOwnedBy(Handle(), text, "Sentrix", MB_OK | MB_ICONINFORMATION);
 }
 
 bool TForm1::LaunchInstaller() {
@@ -171,7 +186,13 @@ void TForm1::BtnDoneClick() {
 void TForm1::ShowReportPage(const std::string& reportName) {
     // A resumed run may have been given its name only at this start.
     SetText(kIdReportNameLabel, reportName);
-    SetText(kIdRichEdit1, FileText(reportName));
+    const std::string report = FileText(reportName);
+    // A rich edit takes 32,767 characters until told otherwise: a longer
+    // report would be cut short in the preview without a word.
+    const auto needed = static_cast<LPARAM>(report.size() + 1);
+    if (SendMessageW(Item(kIdRichEdit1), EM_GETLIMITTEXT, 0, 0) < needed)
+        SendMessageW(Item(kIdRichEdit1), EM_EXLIMITTEXT, 0, needed);
+    SetText(kIdRichEdit1, report);
     ShowEndPage(kReportPage, kIdRichEdit1);
 }
 
