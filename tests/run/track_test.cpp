@@ -462,8 +462,9 @@ TEST_F(TrackRun, ABatchFileIsTracked) {
     ASSERT_EQ(run.exitCode, 0u) << run.err;
     EXPECT_EQ(run.out, report + "\r\n");
     const Lines lines = ReportLines();
-    for (const std::string& wanted : {std::string("FILES AND DIRECTORIES ADDED: (1)"), watched + "\\batch.txt",
-                                      std::string("DOS install - INI files not tracked")}) {
+    for (const std::string& wanted :
+         {std::string("FILES AND DIRECTORIES ADDED: (1)"), watched + "\\batch.txt",
+          std::string("DOS install - INI files not tracked")}) {
         EXPECT_NE(std::find(lines.begin(), lines.end(), wanted), lines.end()) << wanted;
     }
 }
