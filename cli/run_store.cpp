@@ -4,6 +4,7 @@
 
 #include "cli/command.h"
 #include "core/locale_compare.h"
+#include "core/work_files.h"
 #include "tracking/settings.h"
 #include "tracking/settings_load.h"
 #include "tracking/stored_run.h"
@@ -100,18 +101,10 @@ std::vector<std::string> StorableIniList(std::vector<std::string> iniFiles) {
 
 void StoreRun(tracking::SettingsKey& key, const tracking::RunDescription& run,
               const std::vector<tracking::DriveRow>& rows, bool storeExeType) {
-    try {
-        tracking::StoreTwoPhasePause(key, run.description, run.reportName, run.startTime, rows);
-        if (storeExeType) tracking::StoreExeType(key, run.exeType);
-        tracking::WriteTrackMode(key, run.trackMode);
-        tracking::WriteNotFirstTime(key);
-        tracking::WriteIniFiles(key, StorableIniList(run.iniFiles));
-        tracking::WriteKeysToIgnore(key, run.ignoreList);
-    } catch (...) {
-        // Half a stored run would be resumed at the next start: none is better.
-        tracking::EraseStoredRun(key);
-        throw;
-    }
+    tracking::RunDescription stored = run;
+    stored.iniFiles = StorableIniList(run.iniFiles);
+    tracking::StoreRun(key, tracking::kTwoPhaseMarker, stored,
+                       storeExeType ? std::optional<int32_t>(run.exeType) : std::nullopt, rows);
 }
 
 void EnsureSettingsKey() {
@@ -120,6 +113,13 @@ void EnsureSettingsKey() {
     } catch (const tracking::RegistryError&) {
         // KeepRunForAfter meets the same failure and reports it.
     }
+}
+
+tracking::RunLock TakeRunLock() {
+    const std::string programDir = core::ProgramDir();
+    tracking::RunLock lock = tracking::RunLock::TryTake(programDir);
+    if (!lock.Held()) PrintMessage(tracking::RunLockBusyText(programDir));
+    return lock;
 }
 
 bool StoredRunWaiting() {

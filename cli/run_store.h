@@ -6,6 +6,7 @@
 #include "core/lists.h"
 #include "tracking/drive_rows.h"
 #include "tracking/run.h"
+#include "tracking/run_lock.h"
 #include "tracking/settings_key.h"
 
 #include <string>
@@ -24,9 +25,8 @@ std::vector<tracking::DriveRow> RowsWatching(const core::WatchList& roots,
 // file once.
 std::vector<std::string> StorableIniList(std::vector<std::string> iniFiles);
 
-// Stores a run whose before-pictures are taken: the choices its after-phase
-// reads ("TrackMode", "First Time", the INI list, the ignored branches, the
-// drive rows) and the "Survival" values of a two-phase pause; with
+// Stores a run whose before-pictures are taken as a two-phase pause
+// (tracking::StoreRun), its INI list as the store gives it back; with
 // `storeExeType` also "ExeType". The skip boxes are left as they are.
 // Raises RegistryError, after erasing the "Survival" values written so far.
 void StoreRun(tracking::SettingsKey& key, const tracking::RunDescription& run,
@@ -42,6 +42,11 @@ void EnsureSettingsKey();
 // The text said when a new run is refused because a stored one waits.
 inline constexpr const char* kStoredRunWaiting =
     "a stored run is waiting for its report; 'sentrix-cli after' finishes it";
+
+// The run lock of the program's folder, taken for a run that records into
+// the work files; when another run holds it, says so on standard error and
+// holds nothing.
+tracking::RunLock TakeRunLock();
 
 // True, and said on standard error, when a stored run waits for its report:
 // a new run would overwrite that run's work files, so none may start.

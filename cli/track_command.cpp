@@ -75,7 +75,8 @@ void KeepRun(WorkFileCleanup& cleanup, const tracking::WorkFileSet& files) {
 
 int RunTrack(const Args& args) {
     TrackOptions options = ParseTrackOptions(args, /*wantsProgram=*/true);
-    if (StoredRunWaiting()) return kExitFailure;
+    const tracking::RunLock lock = TakeRunLock();
+    if (!lock.Held() || StoredRunWaiting()) return kExitFailure;
     tracking::RunDescription run = DescribeRun(options);
     tracking::WorkFileSet files = tracking::MakeWorkFileSet(run.programDir, run.iniFiles);
     WorkFileCleanup cleanup(files);

@@ -48,7 +48,9 @@ tracking::RunDescription ResumedRun(const tracking::LoadedChoices& choices,
                                     const tracking::StoredRun& stored,
                                     const std::string& reportOption) {
     tracking::RunDescription run = BaseRun(choices.trackMode);
-    run.watchList = tracking::BuildWatchList(choices.rows);
+    // The roots of the before-pictures, whatever the drives are now; a run
+    // stored without them watches its stored drive rows.
+    run.watchList = stored.watchRoots ? *stored.watchRoots : tracking::BuildWatchList(choices.rows);
     run.iniFiles = choices.iniFiles;
     run.ignoreList = choices.ignoredBranches;
     run.exeType = stored.exeType;
@@ -73,7 +75,8 @@ int RunBefore(const Args& args) {
     if (options.waitTree) throw UsageError("--wait-tree needs an install program to wait for");
     std::vector<tracking::DriveRow> rows = RowsWatching(options.watch, tracking::SystemDriveRows());
 
-    if (StoredRunWaiting()) return kExitFailure;
+    const tracking::RunLock lock = TakeRunLock();
+    if (!lock.Held() || StoredRunWaiting()) return kExitFailure;
     tracking::SettingsKey key;
 
     tracking::RunDescription run = BaseRun(options.trackMode);
@@ -102,6 +105,8 @@ int RunBefore(const Args& args) {
 
 int RunAfter(const Args& args) {
     std::string reportOption = AfterReportOption(args);
+    const tracking::RunLock lock = TakeRunLock();
+    if (!lock.Held()) return kExitFailure;
     tracking::SettingsKey key;
     tracking::StoredRun stored = tracking::ReadStoredRun(key);
     if (stored.Kind() == tracking::ResumeKind::None) {
@@ -111,7 +116,7 @@ int RunAfter(const Args& args) {
 
     tracking::LoadedChoices choices = tracking::LoadChoices(key, tracking::SystemDriveRows(),
                                                             core::WindowsDir(), /*runStored=*/true);
-    if (!choices.drivesUnchanged) {
+    if (!stored.watchRoots && !choices.drivesUnchanged) {
         // The window would watch its fresh rows instead, comparing other trees
         // with the stored pictures; the run waits until the drives are back.
         PrintMessage(
@@ -120,9 +125,13 @@ int RunAfter(const Args& args) {
         return kExitFailure;
     }
 
-    PrintStatus(std::string(tracking::kResumeCaption), tracking::ResumeDetail(stored.Kind()));
     tracking::RunDescription run = ResumedRun(choices, stored, reportOption);
     tracking::WorkFileSet files = tracking::MakeWorkFileSet(run.programDir, run.iniFiles);
+    if (std::string why = tracking::WhyStoredRunCannotResume(stored, run, files); !why.empty()) {
+        PrintMessage("the stored run cannot be finished: " + why + "; it stays stored");
+        return kExitFailure;
+    }
+    PrintStatus(std::string(tracking::kResumeCaption), tracking::ResumeDetail(stored.Kind()));
 
     // The report is checked before the after-pictures: a name that cannot
     // work leaves the run stored, untouched, for another try.
@@ -135,14 +144,13 @@ int RunAfter(const Args& args) {
         return kExitFailure;
     }
 
+    // Until its report is written the run stays stored: a failure here (a
+    // picture that cannot be read, a full disk) leaves it for another try.
     tracking::PhaseEnd end;
     try {
         end = tracking::RunAfterPhase(run, files);
     } catch (const core::IoError& e) {
-        if (e.Path() != run.reportName) {
-            ForgetRun(key, files);
-            throw;
-        }
+        if (e.Path() != run.reportName) throw;
         tracking::DiscardPartialReport(run.reportName, reportExisted);
         PrintMessage(run.reportName + ": " + e.what());
         PrintMessage("the run stays stored; 'sentrix-cli after --report FILE' writes its report");
@@ -153,12 +161,9 @@ int RunAfter(const Args& args) {
         PrintMessage(e.Path() + ": " + e.what());
         PrintMessage("no report written; the run stays stored");
         return kExitFailure;
-    } catch (...) {
-        ForgetRun(key, files);
-        throw;
     }
-    ForgetRun(key, files);
     if (end == tracking::PhaseEnd::Aborted) return AbortedRun();
+    ForgetRun(key, files);
     return ReportWritten(run.reportName);
 }
 

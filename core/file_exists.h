@@ -1,5 +1,5 @@
 #pragma once
-// Whether a name stands for an existing file.
+// Whether a name stands for an existing file or folder.
 
 #include <string>
 
@@ -7,5 +7,8 @@ namespace core {
 
 // True for an existing file; a folder does not count.
 bool IsExistingFile(const std::string& path);
+
+// True for an existing folder or drive root.
+bool IsExistingFolder(const std::string& path);
 
 }  // namespace core

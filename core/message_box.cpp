@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <utility>
 
 namespace core {
 namespace {
@@ -13,8 +14,8 @@ MessageBoxHook gHook;
 
 }  // namespace
 
-void SetMessageBoxHook(MessageBoxHook hook) {
-    gHook = std::move(hook);
+MessageBoxHook SetMessageBoxHook(MessageBoxHook hook) {
+    return std::exchange(gHook, std::move(hook));
 }
 
 bool HasMessageBoxHook() {

@@ -14,7 +14,8 @@ using MessageBoxHook =
     std::function<int(const std::string& text, const std::string& caption, unsigned flags)>;
 
 // Installs a hook; an empty one restores the default (a real message box).
-void SetMessageBoxHook(MessageBoxHook hook);
+// Returns the hook it replaces.
+MessageBoxHook SetMessageBoxHook(MessageBoxHook hook);
 
 // Whether a hook is installed (a window that shows a box of its own asks first).
 bool HasMessageBoxHook();

@@ -4,19 +4,30 @@
 
 namespace tracking {
 
+bool RunMayResumeAfterRestart(RunState state, bool reportWritten) {
+    if (reportWritten) return false;
+    switch (state) {
+        case RunState::InstallStarted:
+        case RunState::Resumed:
+        case RunState::AfterPhase:
+        case RunState::InstallEnded:
+            return true;
+        default:
+            return false;
+    }
+}
+
 EndSessionWork StoreRunAtEndSession(bool sessionEnds, const RunAtShutdown& run,
                                     const std::string& programPath,
                                     const std::string& settingsKeyPath,
                                     const std::string& runOnceKeyPath) {
     if (!sessionEnds) return EndSessionWork::None;
-    // Before the install program has started there is nothing to resume: a
-    // stored run would only bring back a run without its pictures.
-    if (run.state < RunState::InstallStarted) return EndSessionWork::CloseTimeWork;
+    if (!RunMayResumeAfterRestart(run.state, run.reportWritten))
+        return EndSessionWork::CloseTimeWork;
 
     RegisterRunOnce(programPath, runOnceKeyPath);
     SettingsKey key(settingsKeyPath);
-    StoreRunForRestart(key, run.trackMode, run.description, run.exeType, run.reportName,
-                       run.startTime);
+    StoreRun(key, kRestartMarker, run.run, run.run.exeType, run.rows);
     return EndSessionWork::RunStored;
 }
 

@@ -1,5 +1,7 @@
 #include "tracking/report_writer.h"
 
+#include "core/abort.h"
+
 #include "files/disk_report.h"
 #include "ini/devices.h"
 #include "ini/ini_compare.h"
@@ -56,6 +58,9 @@ void WriteReport(const RunDescription& run, const WorkFileSet& files, core::Resu
         registry::CompareRegistry(files.registry[kBefore], files.registry[kAfter], lists[0],
                                   lists[1], lists[2], lists[3], lists[4], run.status);
         registry::WriteRegistryBlock(out, lists[0], lists[1], lists[2], lists[3], lists[4]);
+        // An abort once the report exists only cuts the registry comparison
+        // short; the report must not pass for a whole one.
+        if (core::AbortFlag() == -1) out.WriteLine(std::string(kRegistryComparisonStopped));
     }
     out.Close();
 }

@@ -1,5 +1,6 @@
 #include "tracking/stored_run.h"
 
+#include "core/file_exists.h"
 #include "tracking/settings.h"
 
 namespace tracking {
@@ -10,12 +11,46 @@ constexpr std::string_view kDescriptionValue = "Description";
 constexpr std::string_view kExeTypeValue = "ExeType";
 constexpr std::string_view kReportNameValue = "ReportName";
 constexpr std::string_view kStartTimeValue = "StartTime";
+constexpr std::string_view kWatchRootCountValue = "WatchRoots";
 
-void WriteCommonValues(SettingsKey& key, std::string_view marker, const std::string& description,
-                       const std::string& reportName) {
+std::string WatchRootValue(size_t index) {
+    return "WatchRoot" + std::to_string(index + 1);
+}
+
+void ReadWatchRoots(const SettingsKey& key, StoredRun& run) {
+    if (!key.ReadText(kSurvivalSection, kWatchRootCountValue)) return;
+    const int32_t count = key.ReadInteger(kSurvivalSection, kWatchRootCountValue, -1);
+    run.watchRoots.emplace();
+    if (count < 0) {
+        run.watchRootsIncomplete = true;
+        return;
+    }
+    for (int32_t i = 0; i < count; ++i) {
+        std::optional<std::string> root = key.ReadText(kSurvivalSection, WatchRootValue(i));
+        if (!root || root->empty()) {
+            run.watchRootsIncomplete = true;
+            return;
+        }
+        run.watchRoots->push_back(*root);
+    }
+}
+
+void WriteSurvivalValues(SettingsKey& key, std::string_view marker, const RunDescription& run,
+                         std::optional<int32_t> exeType) {
+    key.WriteString(kSurvivalSection, kDescriptionValue, run.description);
+    key.WriteString(kSurvivalSection, kReportNameValue, run.reportName);
+    if (exeType) key.WriteInteger(kSurvivalSection, kExeTypeValue, *exeType);
+    key.WriteFileTime(kSurvivalSection, kStartTimeValue, run.startTime);
+    key.WriteInteger(kSurvivalSection, kWatchRootCountValue,
+                     static_cast<int32_t>(run.watchList.size()));
+    for (size_t i = 0; i < run.watchList.size(); ++i)
+        key.WriteString(kSurvivalSection, WatchRootValue(i), run.watchList[i]);
     key.WriteString(kSurvivalSection, kMarkerValue, marker);
-    key.WriteString(kSurvivalSection, kDescriptionValue, description);
-    key.WriteString(kSurvivalSection, kReportNameValue, reportName);
+}
+
+// A watched root as it stands now: a drive root or a folder.
+bool RootExists(const std::string& root) {
+    return core::IsExistingFolder(root);
 }
 
 }  // namespace
@@ -36,32 +71,61 @@ StoredRun ReadStoredRun(const SettingsKey& key) {
     run.description = key.ReadString(kSurvivalSection, kDescriptionValue, "");
     run.exeType = key.ReadInteger(kSurvivalSection, kExeTypeValue, -1);
     run.reportName = key.ReadString(kSurvivalSection, kReportNameValue, "");
-    run.startTime = key.ReadFileTime(kSurvivalSection, kStartTimeValue).value_or(FILETIME{});
+    if (std::optional<FILETIME> time = key.ReadFileTime(kSurvivalSection, kStartTimeValue)) {
+        run.startTime = *time;
+        run.hasStartTime = true;
+    }
+    ReadWatchRoots(key, run);
     return run;
+}
+
+bool StoredRunIn(const std::string& settingsKeyPath) {
+    try {
+        const SettingsKey key(settingsKeyPath);
+        return ReadStoredRun(key).Kind() != ResumeKind::None;
+    } catch (const RegistryError&) {
+        return false;
+    }
 }
 
 void EraseStoredRun(SettingsKey& key) {
     key.DeleteSection(kSurvivalSection);
 }
 
-void StoreTwoPhasePause(SettingsKey& key, const std::string& description,
-                        const std::string& reportName, const FILETIME& startTime,
-                        const std::vector<DriveRow>& rows) {
-    WriteCommonValues(key, kTwoPhaseMarker, description, reportName);
-    WriteDriveRows(key, StoredDrives(rows));
-    key.WriteFileTime(kSurvivalSection, kStartTimeValue, startTime);
+void StoreRun(SettingsKey& key, std::string_view marker, const RunDescription& run,
+              std::optional<int32_t> exeType, const std::vector<DriveRow>& rows) {
+    try {
+        // A marker left from an earlier store would make a half-written run
+        // look whole: the section starts empty.
+        EraseStoredRun(key);
+        WriteTrackMode(key, run.trackMode);
+        WriteNotFirstTime(key);
+        WriteIniFiles(key, run.iniFiles);
+        WriteKeysToIgnore(key, run.ignoreList);
+        WriteDriveRows(key, StoredDrives(rows));
+        WriteSurvivalValues(key, marker, run, exeType);
+    } catch (...) {
+        // Half a stored run would be resumed at the next start: none is better.
+        try {
+            EraseStoredRun(key);
+        } catch (...) {
+        }
+        throw;
+    }
 }
 
-void StoreExeType(SettingsKey& key, int32_t exeType) {
-    key.WriteInteger(kSurvivalSection, kExeTypeValue, exeType);
-}
-
-void StoreRunForRestart(SettingsKey& key, uint8_t trackMode, const std::string& description,
-                        int32_t exeType, const std::string& reportName, const FILETIME& startTime) {
-    WriteTrackMode(key, trackMode);
-    WriteCommonValues(key, kRestartMarker, description, reportName);
-    StoreExeType(key, exeType);
-    key.WriteFileTime(kSurvivalSection, kStartTimeValue, startTime);
+std::string WhyStoredRunCannotResume(const StoredRun& stored, const RunDescription& run,
+                                     const WorkFileSet& files) {
+    if (!stored.hasStartTime) return "its start time is missing from the settings";
+    if (stored.watchRootsIncomplete) return "its watched folders are missing from the settings";
+    if (run.trackMode == kTrackDiskContents && !core::IsExistingFile(files.directory[kBefore]))
+        return "its before-picture " + files.directory[kBefore] + " is missing";
+    if (!IsDosExeType(run.exeType) && !core::IsExistingFile(files.registry[kBefore]))
+        return "its before-picture " + files.registry[kBefore] + " is missing";
+    for (const std::string& root : run.watchList) {
+        if (!RootExists(root)) return "its watched folder " + root + " is missing";
+    }
+    return {};
 }
 
 }  // namespace tracking

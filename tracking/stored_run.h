@@ -2,12 +2,15 @@
 // The stored run: the "Survival" section of the settings key, which carries a
 // run across a two-phase pause or a Windows restart to the next start.
 
+#include "core/lists.h"
 #include "tracking/drive_rows.h"
+#include "tracking/run.h"
 #include "tracking/settings_key.h"
 
 #include <windows.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +38,11 @@ struct StoredRun {
     int32_t exeType = -1;
     std::string reportName;
     FILETIME startTime{};  // 0 when absent
+    bool hasStartTime = false;
+    // The roots the before-pictures watched. Nothing for a run stored without
+    // them (by an earlier version): its roots are the stored drive rows.
+    std::optional<core::WatchList> watchRoots;
+    bool watchRootsIncomplete = false;  // a counted root is missing
 
     ResumeKind Kind() const { return ResumeKindOf(marker); }
 };
@@ -42,22 +50,28 @@ struct StoredRun {
 // The "Survival" values with their defaults for the absent ones.
 StoredRun ReadStoredRun(const SettingsKey& key);
 
+// Whether a run is stored below HKEY_CURRENT_USER\`settingsKeyPath`; a key
+// that cannot be opened holds none.
+bool StoredRunIn(const std::string& settingsKeyPath);
+
 // Deletes "Survival" with all its values: the next start is a normal one.
 void EraseStoredRun(SettingsKey& key);
 
-// The two-phase pause: "Survival" gets "TwoPhase", the description, the
-// report name and StartTime; every drive row goes to "WatchDrive"/"WatchDir".
-// Raises RegistryError.
-void StoreTwoPhasePause(SettingsKey& key, const std::string& description,
-                        const std::string& reportName, const FILETIME& startTime,
-                        const std::vector<DriveRow>& rows);
+// Stores a run whose before-pictures are taken, with everything its
+// after-phase reads, at once: "TrackMode", "First Time", the INI list, the
+// ignored branches and the drive rows, then in "Survival" the description,
+// the report name, `exeType` when given, StartTime and the watched roots, and
+// last the marker, so a store cut short is never resumed. A failure erases
+// "Survival" and raises RegistryError. The INI list is stored as the run
+// names it: the caller gives it in the window's order, each file once.
+void StoreRun(SettingsKey& key, std::string_view marker, const RunDescription& run,
+              std::optional<int32_t> exeType, const std::vector<DriveRow>& rows);
 
-// "ExeType" of the stored run, for a store that knows the install program.
-void StoreExeType(SettingsKey& key, int32_t exeType);
-
-// A shutdown during a run: "TrackMode", then "Survival" with "YES", the
-// description, ExeType, the report name and StartTime. Raises RegistryError.
-void StoreRunForRestart(SettingsKey& key, uint8_t trackMode, const std::string& description,
-                        int32_t exeType, const std::string& reportName, const FILETIME& startTime);
+// Why the stored run cannot be finished, or empty when it can: a value it
+// needs that is missing (StartTime, a watched root), a before-picture that
+// is gone, or a watched root that no longer exists. `run` and `files` are
+// the run as it would be resumed.
+std::string WhyStoredRunCannotResume(const StoredRun& stored, const RunDescription& run,
+                                     const WorkFileSet& files);
 
 }  // namespace tracking

@@ -17,6 +17,7 @@ int RunWindow() {
     ui::MainFormOptions options;
     options.commandLine = GetCommandLineA();
     ui::TForm1 form(std::move(options));
+    if (form.RefusedStart) return 1;
     if (form.CleanRegistryFlag || app.Terminated()) return 0;
     form.Show();
     return app.Run();

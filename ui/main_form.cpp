@@ -3,6 +3,7 @@
 #include "ui/about_form.h"
 #include "ui/help_routing.h"
 #include "ui/toolkit/help_viewer.h"
+#include "ui/toolkit/message_box.h"
 
 #include "core/abort.h"
 #include "core/text.h"
@@ -97,11 +98,54 @@ void TForm1::FormCreate() {
     std::string installProgram = core::WithoutQuotes(InstallProgramArgument(options_.commandLine));
     if (!installProgram.empty()) SetText(kIdEditInstallName, installProgram);
     SetEnabled(kIdBtnNext, true);
+    // One run per program folder: a window started while another run is at
+    // work on this folder's work files gives way to it.
+    if (!TakeRunLockAtStart()) return;
     // (4) The drive rows.
     BuildDriveRows();
     // (5) The settings with the resume test, and (6) the default report name.
     LoadSettings();
+    if (RefusedStart) return;
     ChooseDefaultReportName();
+    if (RunState == 4) {
+        // A resumed run's report name is checked now, not after the install:
+        // Install Done then asks for another name first.
+        if (std::string problem = ReportNameProblem(); !problem.empty()) {
+            reportNameRejected_ = true;
+            toolkit::ShowMessage(Handle(), problem + "\n\nInstall Done asks for another name.",
+                                 MB_OK | MB_ICONEXCLAMATION);
+        }
+    } else {
+        // The wizard records nothing: the lock waits for Finish.
+        runLock_.Release();
+    }
+}
+
+namespace {
+
+// Brings the main window of another Sentrix process to the front, restored
+// when it is minimised.
+BOOL CALLBACK RaiseOtherMainWindow(HWND window, LPARAM) {
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    char className[64];
+    if (process == GetCurrentProcessId() || !IsWindowVisible(window) ||
+        !GetClassNameA(window, className, sizeof(className)) ||
+        std::string(className) != kMainWindowClass)
+        return TRUE;
+    if (IsIconic(window)) ShowWindow(window, SW_RESTORE);
+    SetForegroundWindow(window);
+    return FALSE;
+}
+
+}  // namespace
+
+bool TForm1::TakeRunLockAtStart() {
+    runLock_ = tracking::RunLock::TryTake(ProgramDir);
+    if (runLock_.Held()) return true;
+    RefuseStart(tracking::RunLockBusyText(ProgramDir));
+    EnumWindows(RaiseOtherMainWindow, 0);
+    return false;
 }
 
 bool TForm1::HelpHook(unsigned command, unsigned long data) {

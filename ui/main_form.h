@@ -15,6 +15,7 @@
 #include "tracking/drive_rows.h"
 #include "tracking/exe_type.h"
 #include "tracking/run.h"
+#include "tracking/run_lock.h"
 #include "tracking/run_once.h"
 #include "tracking/settings_key.h"
 #include "tracking/stored_run.h"
@@ -24,6 +25,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace ui {
@@ -112,7 +114,9 @@ public:
     // before-phase, the shutdown message, and the resume at start-up.
     void PauseTwoPhase();
     void WMEndSession(bool sessionEnds);
-    void ResumeRun(tracking::SettingsKey& key, const tracking::StoredRun& stored);
+    // Resumes a stored run found at start-up, or refuses it (and the start)
+    // with a message when it cannot be finished; the run stays stored.
+    void ResumeRun(const tracking::StoredRun& stored, bool drivesUnchanged);
 
     // The settings store: loaded at start, saved at close.
     bool CleanRegistrySwitch();
@@ -122,6 +126,12 @@ public:
     // A report name confirmed in the save dialog: taken, and Next enabled
     // only on a fixed or a network drive.
     void ReportNameChosen(const std::string& path);
+    // The report name on its panel and on every label that shows it.
+    void SetReportName(const std::string& path);
+    // Why the report cannot be written where PanelReportName names it (a
+    // drive that is not fixed or a network drive, a device, a work file, a
+    // folder, a file that cannot be created), naming it; empty when it can.
+    std::string ReportNameProblem();
     // An INI file confirmed in the open dialog: listed (once more if listed already).
     void AddIniFile(const std::string& path);
 
@@ -156,11 +166,16 @@ public:
     FILETIME StartTime{};
     // Set only by the CleanRegistry switch: the close then saves and deletes nothing.
     bool CleanRegistryFlag = false;
+    // Set when this start gave way (another run uses the program's folder, or
+    // a stored run cannot be finished): no window is shown, and nothing is
+    // saved or deleted.
+    bool RefusedStart = false;
     // The skip box of each page of NotebookSub, or 0 where a page has none.
     std::array<int, kSubPageCount> SkipBoxes{};
 
 protected:
     LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    bool OnCloseQuery() override;
     void OnClose() override;
     void PaintImage(int id, HDC dc, const RECT& rect) override;
 
@@ -183,6 +198,27 @@ private:
     void SetClientSizeTo(int id, int right, int below);
     void DeleteWorkFilesUnlessStored();
     void NoteFoldersWatchedOnce();
+    // The run lock: at start-up (refusing the start when another run holds
+    // it) and at Finish (refusing the run).
+    bool TakeRunLockAtStart();
+    bool TakeRunLockForRun();
+    void RefuseStart(const std::string& text);
+    // True, after saying so, when a run stored by another start waits for its report.
+    bool StoredRunWaiting();
+    // Loops over the check and the save dialog until the report name can be
+    // used; false when the user cancels the dialog.
+    bool EnsureUsableReportName();
+    bool OnReportDrive(const std::string& path);
+    bool ChooseReportName();
+    bool RunWaitsForReport() const;
+    // The report is written: the stored run and the work files go, and the
+    // lock with them.
+    void FinishRun();
+    // Erases "Survival" when the run is stored there.
+    void ForgetStoredRun();
+    // A failure ended a phase: the strip says so instead of the last step.
+    void ShowRunStopped(const std::exception& failure);
+    void ReportNotWritten(std::uint8_t waitingState, const std::exception& failure);
 
     MainFormOptions options_;
     std::unique_ptr<toolkit::PageStack> notebookMain_;
@@ -192,6 +228,16 @@ private:
     // Shared with the install watch: null once the window object is gone, so
     // a late completion notice finds no window to touch.
     std::shared_ptr<TForm1*> alive_;
+    // Held while this window owns the work files of the program's folder.
+    tracking::RunLock runLock_;
+    // The run is stored in the settings (resumed, or paused): its work files
+    // and "Survival" stay at close unless the user discards it.
+    bool runStored_ = false;
+    // The roots of a resumed run's before-pictures.
+    std::optional<core::WatchList> resumedRoots_;
+    bool reportWritten_ = false;
+    bool discardRequested_ = false;    // Abort, or "Yes" to the close's question
+    bool reportNameRejected_ = false;  // Install Done asks for another name first
 };
 
 }  // namespace ui

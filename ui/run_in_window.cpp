@@ -5,13 +5,17 @@
 
 #include "ui/main_form.h"
 
+#include "ui/toolkit/error_report.h"
+#include "ui/toolkit/message_box.h"
 #include "ui/toolkit/thread.h"
 
 #include "core/abort.h"
-#include "core/message_box.h"
+#include "core/file_exists.h"
+#include "core/io_error.h"
 #include "tracking/install_job.h"
 #include "tracking/launcher.h"
 #include "tracking/platform.h"
+#include "tracking/report_destination.h"
 #include "tracking/run_state.h"
 
 #include <richedit.h>
@@ -41,7 +45,9 @@ void SetDefaultButton(toolkit::Control& button, bool isDefault) {
 
 tracking::RunDescription TForm1::DescribeRun() {
     tracking::RunDescription run;
-    run.watchList = BuildWatchList();
+    // A resumed run watches the roots of its before-pictures, whatever the
+    // drive rows say now.
+    run.watchList = resumedRoots_ ? *resumedRoots_ : BuildWatchList();
     run.iniFiles = ListItems(kIdLbIniFiles);
     run.ignoreList = ListItems(kIdLbRegistryKeys);
     run.exeType = ExeType;
@@ -104,6 +110,11 @@ void TForm1::ShowRunStrip() {
 
 void TForm1::BtnFinishClick() {
     NoteFoldersWatchedOnce();
+    if (!EnsureUsableReportName() || !TakeRunLockForRun()) return;
+    if (StoredRunWaiting()) {
+        runLock_.Release();
+        return;
+    }
     RunState = 1;
     ShowRunStrip();
     // Before the first picture: what these start or create must not show up
@@ -112,11 +123,16 @@ void TForm1::BtnFinishClick() {
     tracking::EnsureDesktopRunning();
     tracking::RunDescription run = DescribeRun();
     const tracking::WorkFileSet files = WorkFiles();
-    if (tracking::RunBeforePhase(run, files) == tracking::PhaseEnd::Aborted) {
-        // The window closed while a recorder held its file open: that file
-        // outlived the close's clean-up.
-        tracking::DeleteWorkFiles(files);
-        return;
+    try {
+        if (tracking::RunBeforePhase(run, files) == tracking::PhaseEnd::Aborted) {
+            // The window closed while a recorder held its file open: that file
+            // outlived the close's clean-up.
+            tracking::DeleteWorkFiles(files);
+            return;
+        }
+    } catch (const std::exception& failure) {
+        ShowRunStopped(failure);
+        throw;
     }
     StartTime = run.startTime;
     if (Text(kIdEditInstallName).empty()) {
@@ -147,7 +163,23 @@ void TForm1::NoteFoldersWatchedOnce() {
     if (notes.empty()) return;
     std::string text;
     for (const std::string& note : notes) text += (text.empty() ? "" : "\n") + note + ".";
-    core::ShowMessageBoxOwnedBy(Handle(), text, "Sentrix", MB_OK | MB_ICONINFORMATION);
+    toolkit::ShowMessage(Handle(), text, MB_OK | MB_ICONINFORMATION);
+}
+
+bool TForm1::TakeRunLockForRun() {
+    runLock_ = tracking::RunLock::TryTake(ProgramDir);
+    if (runLock_.Held()) return true;
+    toolkit::ShowMessage(Handle(), tracking::RunLockBusyText(ProgramDir), MB_OK | MB_ICONSTOP);
+    return false;
+}
+
+bool TForm1::StoredRunWaiting() {
+    if (!tracking::StoredRunIn(options_.settingsKeyPath)) return false;
+    toolkit::ShowMessage(Handle(),
+                         "A stored run is waiting for its report: a new run would overwrite its "
+                         "pictures. Start Sentrix again to finish it, or run 'sentrix-cli after'.",
+                         MB_OK | MB_ICONSTOP);
+    return true;
 }
 
 bool TForm1::LaunchInstaller() {
@@ -171,21 +203,76 @@ void TForm1::InstallFinished() {
 }
 
 void TForm1::BtnDoneClick() {
+    if (reportNameRejected_ && !EnsureUsableReportName()) return;
+    reportNameRejected_ = false;
+    const std::uint8_t waitingState = RunState;
     SetEnabled(kIdBtnDone, false);
     RunState = 5;
     const tracking::RunDescription run = DescribeRun();
     const tracking::WorkFileSet files = WorkFiles();
-    if (tracking::RunAfterPhase(run, files) == tracking::PhaseEnd::Aborted) {
-        tracking::DeleteWorkFiles(files);
+    const bool reportExisted = core::IsExistingFile(run.reportName);
+    try {
+        if (tracking::RunAfterPhase(run, files) == tracking::PhaseEnd::Aborted) {
+            DeleteWorkFilesUnlessStored();
+            return;
+        }
+    } catch (const core::IoError& failure) {
+        if (failure.Path() != run.reportName) {
+            // A report begun before the failure is not one: a file this run
+            // created goes, one that was there before stays as it was.
+            if (!reportExisted) ::DeleteFileA(run.reportName.c_str());
+            ShowRunStopped(failure);
+            throw;
+        }
+        // Both pictures are still there: another name, and the after-phase
+        // simply runs again.
+        tracking::DiscardPartialReport(run.reportName, reportExisted);
+        ReportNotWritten(waitingState, failure);
         return;
+    } catch (const std::exception& failure) {
+        if (!reportExisted) ::DeleteFileA(run.reportName.c_str());
+        ShowRunStopped(failure);
+        throw;
     }
+    FinishRun();
     ShowReportPage(run.reportName);
     RunState = 7;
 }
 
+void TForm1::FinishRun() {
+    reportWritten_ = true;
+    ForgetStoredRun();
+    tracking::DeleteWorkFiles(WorkFiles());
+    runLock_.Release();
+}
+
+void TForm1::ForgetStoredRun() {
+    if (!runStored_) return;
+    try {
+        tracking::SettingsKey key(options_.settingsKeyPath);
+        tracking::EraseStoredRun(key);
+    } catch (const tracking::RegistryError&) {
+        // A key that cannot be opened holds no run to erase.
+    }
+    runStored_ = false;
+}
+
+void TForm1::ShowRunStopped(const std::exception& failure) {
+    ShowStatus("The run stopped on an error:", toolkit::ErrorReportText(failure));
+}
+
+void TForm1::ReportNotWritten(std::uint8_t waitingState, const std::exception& failure) {
+    RunState = waitingState;
+    reportNameRejected_ = true;
+    ShowStatus("The report was not written.", "Install Done: choose another name.");
+    SetEnabled(kIdBtnDone, true);
+    FocusControl(kIdBtnDone);
+    toolkit::ShowErrorReport(Handle(), failure);
+}
+
 void TForm1::ShowReportPage(const std::string& reportName) {
     // A resumed run may have been given its name only at this start.
-    SetText(kIdReportNameLabel, reportName);
+    SetReportName(reportName);
     const std::string report = FileText(reportName);
     // A rich edit takes 32,767 characters until told otherwise: a longer
     // report would be cut short in the preview without a word.
@@ -212,6 +299,7 @@ void TForm1::ShowEndPage(int page, int focus) {
 }
 
 void TForm1::BtnAbortClick() {
+    discardRequested_ = true;
     core::SetAbortFlag();
     BtnCancelClick();
 }
@@ -228,11 +316,33 @@ LRESULT TForm1::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     return Form::WindowProc(msg, wParam, lParam);
 }
 
+// An install that may be under way or done, whose report the user has not
+// asked for yet: closing would lose its before-pictures.
+bool TForm1::RunWaitsForReport() const {
+    if (reportWritten_ || runStored_) return false;
+    return RunState == 2 || RunState == 5 || RunState == 6;
+}
+
+bool TForm1::OnCloseQuery() {
+    if (discardRequested_ || !RunWaitsForReport()) return true;
+    const int answer = toolkit::ShowMessage(
+        Handle(),
+        "Discard this run?\n\nIts before-pictures are deleted and no report is written. "
+        "Choose No to go on, and press \"Install Done: Report\" once the installation is "
+        "complete.",
+        MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2);
+    discardRequested_ = answer == IDYES;
+    return discardRequested_;
+}
+
 void TForm1::OnClose() {
     // FormClose: the settings, the help system, then the work files.
-    if (CleanRegistryFlag) return;
+    if (CleanRegistryFlag || RefusedStart) return;
+    // A window that recorded nothing leaves a run stored meanwhile by another
+    // start (sentrix-cli before) as it is: its choices are that run's.
+    const bool saves = RunState != 0 || !tracking::StoredRunIn(options_.settingsKeyPath);
     try {
-        SaveSettings();
+        if (saves) SaveSettings();
     } catch (...) {
         // The window closes all the same: help and the work files are still
         // dealt with, then the failure is reported.
@@ -244,8 +354,18 @@ void TForm1::OnClose() {
     DeleteWorkFilesUnlessStored();
 }
 
+// A window that never recorded owns no work files: they may be another
+// run's. After the report they are gone already, the lock with them. A
+// stored run keeps them unless the user discards it, and then "Survival"
+// goes too.
 void TForm1::DeleteWorkFilesUnlessStored() {
-    if (RunState != 8) tracking::DeleteWorkFiles(WorkFiles());
+    if (RunState == 0 || reportWritten_) return;
+    if (runStored_ || RunState == 8) {
+        if (!discardRequested_) return;
+        runStored_ = true;  // a pause is stored too
+        ForgetStoredRun();
+    }
+    tracking::DeleteWorkFiles(WorkFiles());
 }
 
 }  // namespace ui

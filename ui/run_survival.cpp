@@ -5,6 +5,8 @@
 
 #include "ui/main_form.h"
 
+#include "ui/toolkit/message_box.h"
+
 #include "tracking/end_session.h"
 #include "tracking/stored_run.h"
 
@@ -13,23 +15,25 @@ namespace ui {
 void TForm1::PauseTwoPhase() {
     {
         tracking::SettingsKey key(options_.settingsKeyPath);
-        tracking::StoreTwoPhasePause(key, Text(kIdEditDescript), Text(kIdPanelReportName),
-                                     StartTime, CurrentDriveRows());
+        // Everything the after-phase will read goes now: a crash or a power
+        // cut on the TwoPhase page must not leave half a run.
+        tracking::StoreRun(key, tracking::kTwoPhaseMarker, DescribeRun(), std::nullopt,
+                           CurrentDriveRows());
     }
     // Only a run that is stored keeps its work files at close: a failure
     // above leaves the run as it is, and closing deletes them.
+    runStored_ = true;
     RunState = 8;
+    runLock_.Release();
     ShowEndPage(kTwoPhase, kIdBtnClose);
 }
 
 void TForm1::WMEndSession(bool sessionEnds) {
     tracking::RunAtShutdown run;
     run.state = static_cast<tracking::RunState>(RunState);
-    run.trackMode = TrackMode;
-    run.description = Text(kIdEditDescript);
-    run.exeType = ExeType;
-    run.reportName = Text(kIdPanelReportName);
-    run.startTime = StartTime;
+    run.reportWritten = reportWritten_;
+    run.run = DescribeRun();
+    run.rows = CurrentDriveRows();
     switch (tracking::StoreRunAtEndSession(sessionEnds, run, options_.programPath,
                                            options_.settingsKeyPath, options_.runOnceKeyPath)) {
         case tracking::EndSessionWork::None:
@@ -41,9 +45,8 @@ void TForm1::WMEndSession(bool sessionEnds) {
             SendMessageA(Handle(), WM_CLOSE, 0, 0);
             return;
         case tracking::EndSessionWork::RunStored:
-            // The resumed after-phase reads the watched folders, the INI list
-            // and the ignored branches from the settings: they must be this
-            // run's, not those of the last normal close.
+            runStored_ = true;
+            // The skip boxes, which the stored run does not hold.
             SaveSettings();
             // Nothing may run on from here: a phase that went on would delete
             // or overwrite what the stored run needs.
@@ -52,16 +55,39 @@ void TForm1::WMEndSession(bool sessionEnds) {
     }
 }
 
-void TForm1::ResumeRun(tracking::SettingsKey& key, const tracking::StoredRun& stored) {
+void TForm1::RefuseStart(const std::string& text) {
+    RefusedStart = true;
+    toolkit::ShowMessage(Handle(), text, MB_OK | MB_ICONSTOP | MB_SETFOREGROUND);
+}
+
+void TForm1::ResumeRun(const tracking::StoredRun& stored, bool drivesUnchanged) {
+    const std::string keptText =
+        "\n\nThe run stays stored: Sentrix offers it again at its next start, and "
+        "'sentrix-cli after' can finish it.";
+    if (!stored.watchRoots && !drivesUnchanged) {
+        // Stored without its roots, and the drive rows it would fall back to
+        // are no longer its own: its after-pictures would compare other trees.
+        RefuseStart(
+            "The stored run cannot be finished: the drives have changed since it was stored, "
+            "so its watched drives and folders are unknown." +
+            keptText);
+        return;
+    }
+    resumedRoots_ = stored.watchRoots ? *stored.watchRoots : BuildWatchList();
+    ExeType = stored.exeType;
+    StartTime = stored.startTime;
+    if (std::string why = tracking::WhyStoredRunCannotResume(stored, DescribeRun(), WorkFiles());
+        !why.empty()) {
+        RefuseStart("The stored run cannot be finished: " + why + "." + keptText);
+        return;
+    }
+    runStored_ = true;
     ShowStatus(std::string(tracking::kResumeCaption), tracking::ResumeDetail(stored.Kind()));
     SetText(kIdEditDescript, stored.description);
-    ExeType = stored.exeType;
     SetText(kIdFpProgTypeLabel, tracking::ExeTypeName(ExeType));
-    SetText(kIdPanelReportName, stored.reportName);
-    SetText(kIdReportNameLabel, stored.reportName);
-    StartTime = stored.startTime;
-    // Resumed at most once: the next start is a normal one.
-    tracking::EraseStoredRun(key);
+    SetReportName(stored.reportName);
+    // Stays stored until its report is written: a close, a failure or a
+    // crash from here on leaves it for the next start or for sentrix-cli.
     ShowRunStrip();
     SetEnabled(kIdBtnDone, true);
     FocusControl(kIdBtnDone);

@@ -5,8 +5,12 @@
 #include "ui/main_form.h"
 
 #include "ui/toolkit/file_dialog.h"
+#include "ui/toolkit/message_box.h"
 #include "ui/toolkit/warning_box.h"
 
+#include "core/file_exists.h"
+#include "core/io_error.h"
+#include "tracking/report_destination.h"
 #include "tracking/report_name.h"
 #include "tracking/settings.h"
 #include "tracking/settings_load.h"
@@ -88,14 +92,59 @@ void TForm1::LoadSettings() {
     for (int page = tracking::kFirstSkipPage; page <= kRegistryKeys; ++page)
         SetChecked(SkipBoxes[page], choices.skipPages[page - tracking::kFirstSkipPage]);
     if (choices.drivesUnchanged) ApplyDriveRows(choices.rows);
-    for (const tracking::SettingsWarning& warning : choices.warnings)
+    for (const tracking::SettingsWarning& warning : choices.warnings) {
+        // A stored run that keeps its own roots does not need the rows: the
+        // user cannot make a choice on the status strip anyway.
+        if (runStored && stored.watchRoots &&
+            warning.helpContext == tracking::kDriveChoicesHelpContext)
+            continue;
         toolkit::ShowWarning(Handle(), warning.text, warning.helpContext);
-    if (runStored) ResumeRun(key, stored);
+    }
+    if (runStored) ResumeRun(stored, choices.drivesUnchanged);
 }
 
 void TForm1::ChooseDefaultReportName() {
-    SetText(kIdPanelReportName,
-            tracking::ChooseDefaultReportName(Text(kIdPanelReportName), ProgramDir));
+    SetReportName(tracking::ChooseDefaultReportName(Text(kIdPanelReportName), ProgramDir));
+}
+
+// The summary and the ReportPage show the name wherever it was set: a
+// skipped report-name page, a resumed run or the save dialog alike.
+void TForm1::SetReportName(const std::string& path) {
+    SetText(kIdPanelReportName, path);
+    SetText(kIdFpReptNameLabel, path);
+    SetText(kIdReportNameLabel, path);
+}
+
+std::string TForm1::ReportNameProblem() {
+    const std::string name = Text(kIdPanelReportName);
+    if (!OnReportDrive(name))
+        return "The report cannot be written to " + name +
+               ": reports go to a fixed or a network drive.";
+    if (tracking::IsDeviceName(name)) return name + " names a device, not a file.";
+    if (!tracking::WorkFileNamedBy(name, WorkFiles()).empty())
+        return name + " is the name of a work file of the run.";
+    if (core::IsExistingFolder(name)) return name + " is a folder.";
+    try {
+        tracking::ProbeReportDestination(name);
+    } catch (const core::IoError& failure) {
+        const size_t slash = name.find_last_of('\\');
+        if (slash != std::string::npos && !core::IsExistingFolder(name.substr(0, slash + 1)))
+            return "The report cannot be written to " + name + ": its folder does not exist.";
+        if (failure.Code() == ERROR_SHARING_VIOLATION || failure.Code() == ERROR_LOCK_VIOLATION)
+            return "The report cannot be written to " + name + ": another program holds it open.";
+        return "The report cannot be written to " + name + ": " + failure.what() + ".";
+    }
+    return {};
+}
+
+bool TForm1::EnsureUsableReportName() {
+    for (std::string problem = ReportNameProblem(); !problem.empty();
+         problem = ReportNameProblem()) {
+        toolkit::ShowMessage(Handle(), problem + "\n\nChoose another name for the report.",
+                             MB_OK | MB_ICONEXCLAMATION);
+        if (!ChooseReportName()) return false;
+    }
+    return true;
 }
 
 void TForm1::SaveSettings() {
@@ -111,6 +160,10 @@ void TForm1::SaveSettings() {
 }
 
 void TForm1::BtnSelectClick() {
+    ChooseReportName();
+}
+
+bool TForm1::ChooseReportName() {
     toolkit::FileDialog SaveDialog1;
     SaveDialog1.title = "Choose Report Filename";
     SaveDialog1.filter = "Report files|*.RPT";
@@ -118,13 +171,26 @@ void TForm1::BtnSelectClick() {
     SaveDialog1.overwritePrompt = true;
     SaveDialog1.pathMustExist = true;
     SaveDialog1.initialDir = FolderOf(Text(kIdPanelReportName));
-    if (SaveDialog1.ExecuteSave(Handle())) ReportNameChosen(SaveDialog1.fileName);
+    if (!SaveDialog1.ExecuteSave(Handle())) return false;
+    // Asked for at Finish or Install Done, the name only goes on the panel:
+    // Next belongs to the report-name page.
+    if (NotebookSub().ActivePage() == kOutputReport && RunState == 0)
+        ReportNameChosen(SaveDialog1.fileName);
+    else
+        SetReportName(SaveDialog1.fileName);
+    return true;
+}
+
+// Reports go to a fixed or a network drive, taken from the name's first
+// three characters (a name with two backslashes in front is on neither).
+bool TForm1::OnReportDrive(const std::string& path) {
+    const UINT type = options_.drives.driveType(path.substr(0, 3));
+    return type == DRIVE_FIXED || type == DRIVE_REMOTE;
 }
 
 void TForm1::ReportNameChosen(const std::string& path) {
-    SetText(kIdPanelReportName, path);
-    const UINT type = options_.drives.driveType(path.substr(0, 3));
-    const bool suitable = type == DRIVE_FIXED || type == DRIVE_REMOTE;
+    SetReportName(path);
+    const bool suitable = OnReportDrive(path);
     SetEnabled(kIdBtnNext, suitable);
     if (suitable) FocusControl(kIdBtnNext);
 }

@@ -3,6 +3,8 @@
 
 #include "ui/main_form.h"
 
+#include "ui/toolkit/message_box.h"
+
 #include <vector>
 
 namespace ui {
@@ -65,6 +67,15 @@ void TForm1::BtnNextClick() {
             SetEnabled(kIdBtnNext, !(name.empty() && !params.empty()));
             break;
         }
+        case kOutputReport:
+            // The name is checked as track checks it: a report that cannot be
+            // written is refused now, not after the install.
+            if (std::string problem = ReportNameProblem(); !problem.empty()) {
+                toolkit::ShowMessage(Handle(), problem, MB_OK | MB_ICONEXCLAMATION);
+                return;
+            }
+            CopyPageToSummary(page);
+            break;
         default:
             CopyPageToSummary(page);
             break;

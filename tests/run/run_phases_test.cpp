@@ -5,6 +5,7 @@
 #include "tests/support/abort_scope.h"
 #include "tests/support/file_fixtures.h"
 #include "tests/support/temp_dir.h"
+#include "tracking/report_writer.h"
 #include "tracking/run.h"
 
 #include <gtest/gtest.h>
@@ -116,6 +117,25 @@ TEST_F(RunPhases, AnAbortedPhaseStopsAtItsCheckpointAndWritesNoReport) {
         EXPECT_EQ(tracking::RunAfterPhase(run, files), tracking::PhaseEnd::Aborted);
     }
     EXPECT_FALSE(FileExists(run.reportName));
+}
+
+TEST_F(RunPhases, AReportWhoseRegistryComparisonWasStoppedSaysSoAtItsEnd) {
+    run.exeType = 5;
+    ASSERT_EQ(tracking::RunBeforePhase(run, files), tracking::PhaseEnd::Completed);
+    ASSERT_EQ(tracking::RunAfterPhase(run, files), tracking::PhaseEnd::Completed);
+    Lines whole = testsupport::SplitCrLfLines(testsupport::ReadFileBytes(run.reportName));
+    ASSERT_FALSE(whole.empty());
+    EXPECT_NE(whole.back(), tracking::kRegistryComparisonStopped);
+
+    testsupport::AbortAfterChecks resetsTheFlag(1 << 30);
+    run.status = [](const std::string& caption, const std::string&) {
+        // The user aborts once the registry comparison is under way.
+        if (caption == "Comparing Registry keys:") core::SetAbortFlag();
+    };
+    ASSERT_EQ(tracking::RunAfterPhase(run, files), tracking::PhaseEnd::Completed);
+    Lines cut = testsupport::SplitCrLfLines(testsupport::ReadFileBytes(run.reportName));
+    ASSERT_FALSE(cut.empty());
+    EXPECT_EQ(cut.back(), tracking::kRegistryComparisonStopped);
 }
 
 TEST_F(RunPhases, AWorkFileThatCannotBeWrittenEndsThePhaseWithTheIoError) {

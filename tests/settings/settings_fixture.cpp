@@ -4,10 +4,21 @@
 
 namespace testsupport {
 
+namespace {
+
+// The fixture's key, with whatever an earlier process of the same number
+// left there removed (Wine hands out process numbers again, and a test
+// process that was killed removed nothing).
+std::string FreshKeyPath() {
+    std::string path = "Software\\SentrixTest-" + std::to_string(::GetCurrentProcessId());
+    ::RegDeleteTreeA(HKEY_CURRENT_USER, path.c_str());
+    return path;
+}
+
+}  // namespace
+
 SettingsFixture::SettingsFixture()
-    : parent_(HKEY_CURRENT_USER,
-              "Software\\SentrixTest-" + std::to_string(::GetCurrentProcessId())),
-      keyPath_(parent_.Path() + "\\Sentrix\\1") {}
+    : parent_(HKEY_CURRENT_USER, FreshKeyPath()), keyPath_(parent_.Path() + "\\Sentrix\\1") {}
 
 std::optional<std::string> UserText(const std::string& path, const std::string& name) {
     char data[4096];

@@ -5,12 +5,15 @@
 #include "tracking/stored_run.h"
 #include "core/handles.h"
 #include "tests/settings/settings_fixture.h"
+#include "tests/support/temp_dir.h"
 #include "tracking/end_session.h"
 #include "tracking/run_once.h"
 #include "tracking/settings.h"
+#include "tracking/work_file_set.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 
 using tracking::ResumeKind;
@@ -129,47 +132,142 @@ TEST(ResumeStatus, WordingByMarker) {
     EXPECT_EQ(tracking::kResumeCaption, "Sentrix  restarted");
 }
 
-TEST_F(StoredRunTest, TwoPhasePauseStoresTheRunAndTheRowsAndEraseRemovesOnlySurvival) {
+tracking::RunDescription AcmeRun() {
+    tracking::RunDescription run;
+    run.watchList = {"C:\\Work", "z:\\"};
+    run.iniFiles = {"C:\\ACME.INI", "C:\\WINDOWS\\WIN.INI"};
+    run.ignoreList = {"HKEY_LOCAL_MACHINE\\ENUM\\ROOT"};
+    run.trackMode = 0;
+    run.exeType = 5;
+    run.startTime = Time(0x01D0000012345678);
+    run.reportName = "C:\\Sentrix\\0003.RPT";
+    run.description = "Acme 2.0";
+    return run;
+}
+
+TEST_F(StoredRunTest, AStoredRunHoldsEverythingItsAfterPhaseReadsAndEraseRemovesOnlySurvival) {
     std::vector<tracking::DriveRow> rows = tracking::MakeDriveRows(
         (1ul << 2) | (1ul << 25), [](const std::string&) { return unsigned{DRIVE_FIXED}; });
     rows[0].state = tracking::kDriveDir;
     rows[0].folder = "C:\\Work";
-    rows[1].state = tracking::kDriveNo;
     tracking::SettingsKey key(fixture.KeyPath());
-    tracking::StoreTwoPhasePause(key, "Acme 2.0", "C:\\Sentrix\\0003.RPT", Time(0x01D0000012345678),
-                                 rows);
+    tracking::StoreRun(key, tracking::kTwoPhaseMarker, AcmeRun(), std::nullopt, rows);
 
     EXPECT_EQ(fixture.Text("Survival", "SurvivedRestart"), "TwoPhase");
     EXPECT_EQ(fixture.Text("Survival", "Description"), "Acme 2.0");
     EXPECT_EQ(fixture.Text("Survival", "ReportName"), "C:\\Sentrix\\0003.RPT");
     EXPECT_FALSE(fixture.Text("Survival", "ExeType").has_value());
+    EXPECT_EQ(fixture.Text("Settings", "TrackMode"), "0");
+    EXPECT_EQ(fixture.Text("Settings", "First Time"), "0");
+    EXPECT_EQ(fixture.ValueNames("INI Files To Watch"), AcmeRun().iniFiles);
+    EXPECT_EQ(fixture.ValueNames("Keys To Ignore"), AcmeRun().ignoreList);
     EXPECT_EQ(fixture.Text("WatchDrive", "d0"), "2");
     EXPECT_EQ(fixture.Text("WatchDir", "d0"), "C:\\Work");
-    EXPECT_EQ(fixture.Text("WatchDrive", "d1"), "0");
-    EXPECT_EQ(fixture.Text("WatchDir", "d1"), "z:\\");
+    EXPECT_EQ(fixture.Text("WatchDrive", "d1"), "1");
 
     tracking::StoredRun run = tracking::ReadStoredRun(key);
     EXPECT_EQ(run.Kind(), ResumeKind::TwoPhase);
     EXPECT_EQ(run.exeType, -1);
+    EXPECT_TRUE(run.hasStartTime);
     EXPECT_EQ(Ticks(run.startTime), 0x01D0000012345678u);
+    ASSERT_TRUE(run.watchRoots.has_value());
+    EXPECT_EQ(*run.watchRoots, AcmeRun().watchList);
+    EXPECT_FALSE(run.watchRootsIncomplete);
+    EXPECT_TRUE(tracking::StoredRunIn(fixture.KeyPath()));
 
-    fixture.Set("Settings", "TrackMode", "0");
     tracking::EraseStoredRun(key);
     EXPECT_FALSE(fixture.SectionExists("Survival"));
     EXPECT_EQ(fixture.Text("Settings", "TrackMode"), "0");
     EXPECT_EQ(tracking::ReadStoredRun(key).Kind(), ResumeKind::None);
+    EXPECT_FALSE(tracking::StoredRunIn(fixture.KeyPath()));
+}
+
+TEST_F(StoredRunTest, AStoreCutShortLeavesNoRunToResume) {
+    // Written before the "Survival" values: a section that cannot be written
+    // stops the store half-way.
+    tracking::SettingsKey key(fixture.KeyPath());
+    testsupport::ScopedRegistryKey settingsKey(HKEY_CURRENT_USER, fixture.KeyPath());
+    settingsKey.CreateKey("Keys To Ignore");
+    settingsKey.LockKey("Keys To Ignore");
+    EXPECT_THROW(tracking::StoreRun(key, tracking::kRestartMarker, AcmeRun(), 5, {}),
+                 tracking::RegistryError);
+    EXPECT_EQ(tracking::ReadStoredRun(key).Kind(), ResumeKind::None);
+    EXPECT_FALSE(fixture.SectionExists("Survival"));
+}
+
+TEST_F(StoredRunTest, AStoredRunWithMissingPartsIsNotResumed) {
+    testsupport::TempDir dir;
+    const std::string programDir = dir.Path() + "\\";
+    tracking::WorkFileSet files = tracking::MakeWorkFileSet(programDir, {});
+    tracking::RunDescription run = AcmeRun();
+    run.trackMode = tracking::kTrackDiskContents;
+    run.watchList = {dir.Path()};
+    auto make = [](const std::string& name) {
+        core::FileHandle file(::CreateFileA(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                            FILE_ATTRIBUTE_NORMAL, nullptr));
+        ASSERT_TRUE(file.Valid()) << name;
+    };
+    make(files.directory[tracking::kBefore]);
+    make(files.registry[tracking::kBefore]);
+    tracking::StoredRun stored;
+    stored.marker = "YES";
+    stored.hasStartTime = true;
+    stored.watchRoots = run.watchList;
+    EXPECT_EQ(tracking::WhyStoredRunCannotResume(stored, run, files), "");
+
+    struct Case {
+        const char* what;
+        std::function<void(tracking::StoredRun&, tracking::RunDescription&)> spoil;
+        std::string why;
+    };
+    const std::string gone = dir.Path() + "\\gone";
+    for (const Case& c : {
+             Case{"no StartTime", [](auto&s, auto&) { s.hasStartTime = false; },
+                  "its start time is missing from the settings"},
+             Case{"a counted root missing", [](auto&s, auto&) { s.watchRootsIncomplete = true; },
+                  "its watched folders are missing from the settings"},
+             Case{"a watched folder gone", [&](auto&, auto&r) { r.watchList.push_back(gone); },
+                  "its watched folder " + gone + " is missing"},
+         }) {
+        SCOPED_TRACE(c.what);
+        tracking::StoredRun s = stored;
+        tracking::RunDescription r = run;
+        c.spoil(s, r);
+        EXPECT_EQ(tracking::WhyStoredRunCannotResume(s, r, files), c.why);
+    }
+    ::DeleteFileA(files.registry[tracking::kBefore].c_str());
+    EXPECT_EQ(tracking::WhyStoredRunCannotResume(stored, run, files),
+              "its before-picture " + files.registry[tracking::kBefore] + " is missing");
+    run.exeType = 2;  // a DOS program's run has no registry pictures
+    EXPECT_EQ(tracking::WhyStoredRunCannotResume(stored, run, files), "");
+    ::DeleteFileA(files.directory[tracking::kBefore].c_str());
+    EXPECT_EQ(tracking::WhyStoredRunCannotResume(stored, run, files),
+              "its before-picture " + files.directory[tracking::kBefore] + " is missing");
+    run.trackMode = tracking::kTrackFileTime;  // no directory pictures in file-time mode
+    EXPECT_EQ(tracking::WhyStoredRunCannotResume(stored, run, files), "");
+}
+
+TEST_F(StoredRunTest, WatchRootsCountedButMissingReadAsIncomplete) {
+    fixture.Set("Survival", "SurvivedRestart", "YES");
+    fixture.Set("Survival", "WatchRoots", "2");
+    fixture.Set("Survival", "WatchRoot1", "C:\\Work");
+    tracking::SettingsKey key(fixture.KeyPath());
+    tracking::StoredRun run = tracking::ReadStoredRun(key);
+    ASSERT_TRUE(run.watchRoots.has_value());
+    EXPECT_TRUE(run.watchRootsIncomplete);
 }
 
 class EndSession : public StoredRunTest {
 protected:
-    tracking::EndSessionWork Shutdown(bool sessionEnds, tracking::RunState state) {
+    tracking::EndSessionWork Shutdown(bool sessionEnds, tracking::RunState state,
+                                      bool reportWritten = false) {
         tracking::RunAtShutdown run;
         run.state = state;
-        run.trackMode = 0;
-        run.description = "Acme";
-        run.exeType = 5;
-        run.reportName = "C:\\R.RPT";
-        run.startTime = Time(42);
+        run.reportWritten = reportWritten;
+        run.run = AcmeRun();
+        run.run.reportName = "C:\\R.RPT";
+        run.run.description = "Acme";
+        run.run.startTime = Time(42);
         return tracking::StoreRunAtEndSession(sessionEnds, run, kProgram, fixture.KeyPath(),
                                               runOnce);
     }
@@ -187,16 +285,26 @@ TEST_F(EndSession, ACancelledShutdownWritesNothing) {
     EXPECT_TRUE(NothingWritten());
 }
 
-TEST_F(EndSession, BeforeTheInstallStartedNothingIsStored) {
-    for (auto state : {tracking::RunState::Wizard, tracking::RunState::BeforePhase}) {
-        EXPECT_EQ(Shutdown(true, state), tracking::EndSessionWork::CloseTimeWork);
+TEST_F(EndSession, WithNothingToResumeNothingIsStored) {
+    using tracking::RunState;
+    struct Case {
+        RunState state;
+        bool reportWritten;
+    };
+    for (const Case& c :
+         {Case{RunState::Wizard, false}, Case{RunState::BeforePhase, false},
+          Case{RunState::LaunchFailed, false}, Case{RunState::ReportShown, true},
+          Case{RunState::InstallEnded, true}, Case{RunState::TwoPhasePaused, false}}) {
+        SCOPED_TRACE(static_cast<int>(c.state));
+        EXPECT_EQ(Shutdown(true, c.state, c.reportWritten),
+                  tracking::EndSessionWork::CloseTimeWork);
         EXPECT_TRUE(NothingWritten());
     }
 }
 
-TEST_F(EndSession, FromStateTwoOnTheRunAndAQuotedRunOnceEntryAreStored) {
-    for (auto state : {tracking::RunState::InstallStarted, tracking::RunState::AfterPhase,
-                       tracking::RunState::TwoPhasePaused}) {
+TEST_F(EndSession, WhileAnInstallMayBeUnderWayTheRunAndAQuotedRunOnceEntryAreStored) {
+    for (auto state : {tracking::RunState::InstallStarted, tracking::RunState::Resumed,
+                       tracking::RunState::AfterPhase, tracking::RunState::InstallEnded}) {
         SCOPED_TRACE(static_cast<int>(state));
         EXPECT_EQ(Shutdown(true, state), tracking::EndSessionWork::RunStored);
         EXPECT_EQ(testsupport::UserText(runOnce, "Sentrix "), "\"" + kProgram + "\"");
@@ -206,8 +314,11 @@ TEST_F(EndSession, FromStateTwoOnTheRunAndAQuotedRunOnceEntryAreStored) {
         EXPECT_EQ(fixture.Text("Survival", "Description"), "Acme");
         EXPECT_EQ(fixture.Text("Survival", "ExeType"), "5");
         EXPECT_EQ(fixture.Text("Survival", "ReportName"), "C:\\R.RPT");
+        EXPECT_EQ(fixture.ValueNames("INI Files To Watch"), AcmeRun().iniFiles);
         tracking::SettingsKey key(fixture.KeyPath());
-        EXPECT_EQ(Ticks(tracking::ReadStoredRun(key).startTime), 42u);
+        const tracking::StoredRun stored = tracking::ReadStoredRun(key);
+        EXPECT_EQ(Ticks(stored.startTime), 42u);
+        EXPECT_EQ(stored.watchRoots, std::optional<core::WatchList>(AcmeRun().watchList));
         tracking::EraseStoredRun(key);
     }
 }

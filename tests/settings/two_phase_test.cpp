@@ -11,6 +11,7 @@
 #include "tests/support/wine_font_branches.h"
 #include "tracking/drive_rows.h"
 #include "tracking/run.h"
+#include "tracking/run_lock.h"
 #include "tracking/settings_key.h"
 #include "tracking/work_file_set.h"
 
@@ -327,6 +328,46 @@ TEST_F(TwoPhaseRun, TrackWhoseReportCannotBeWrittenIsFinishedByAfter) {
     ASSERT_EQ(after.exitCode, 0u) << after.err;
     EXPECT_TRUE(testsupport::SameLines(ReportLines(report), expected));
     EXPECT_FALSE(SurvivalExists());
+}
+
+TEST_F(TwoPhaseRun, NoRunStartsWhileAnotherHoldsTheProgramsFolder) {
+    ProgramRun before = Cli("before " + Options("disk") + " --report " + Quoted(report));
+    ASSERT_EQ(before.exitCode, 0u) << before.err;
+    {
+        // Another front end at work on this folder's work files (a window
+        // waiting for Install Done, say).
+        const tracking::RunLock held = tracking::RunLock::TryTake(testsupport::BuiltProgram(""));
+        ASSERT_TRUE(held.Held());
+        for (const std::string& arguments :
+             {"track " + Options("disk") + " -- " + Quoted(installer), "before " + Options("disk"),
+              std::string("after")}) {
+            SCOPED_TRACE(arguments);
+            // The lock belongs to this thread; the console program runs in its own process.
+            ProgramRun refused = Cli(arguments);
+            EXPECT_EQ(refused.exitCode, 1u);
+            EXPECT_NE(refused.err.find("Another Sentrix run is using this folder"),
+                      std::string::npos)
+                << refused.err;
+        }
+    }
+    EXPECT_EQ(Stored("Survival", "SurvivedRestart"), "TwoPhase");
+    EXPECT_TRUE(WorkFile("REG$$$$$.$$1"));
+    EXPECT_FALSE(testsupport::FileExists(report));
+}
+
+TEST_F(TwoPhaseRun, AfterKeepsARunWhosePicturesAreMissingOrWhoseRootIsGone) {
+    ProgramRun before = Cli("before " + Options("disk") + " --report " + Quoted(report));
+    ASSERT_EQ(before.exitCode, 0u) << before.err;
+    // The watched folder went away (a drive that was unplugged, say).
+    testsupport::RemoveTree(watched);
+    ProgramRun after = Cli("after");
+    EXPECT_EQ(after.exitCode, 1u);
+    EXPECT_NE(after.err.find("its watched folder " + watched + " is missing; it stays stored"),
+              std::string::npos)
+        << after.err;
+    EXPECT_EQ(Stored("Survival", "SurvivedRestart"), "TwoPhase");
+    EXPECT_TRUE(WorkFile("REG$$$$$.$$1"));
+    EXPECT_FALSE(testsupport::FileExists(report));
 }
 
 }  // namespace

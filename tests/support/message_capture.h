@@ -1,9 +1,11 @@
 #pragma once
-// Captures the message boxes engines show while it lives.
+// Captures the message boxes engines show while it lives; the hook it
+// replaced comes back after it.
 
 #include "core/message_box.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace testsupport {
@@ -17,17 +19,22 @@ struct CapturedMessage {
 class MessageCapture {
 public:
     MessageCapture() {
-        core::SetMessageBoxHook([this](const std::string& text, const std::string& caption,
-                                       unsigned flags) {
-            messages.push_back({text, caption, flags});
-            return 1;  // IDOK
-        });
+        previous_ = core::SetMessageBoxHook(
+            [this](const std::string& text, const std::string& caption, unsigned flags) {
+                messages.push_back({text, caption, flags});
+                return answer;
+            });
     }
-    ~MessageCapture() { core::SetMessageBoxHook(nullptr); }
+    ~MessageCapture() { core::SetMessageBoxHook(std::move(previous_)); }
     MessageCapture(const MessageCapture&) = delete;
     MessageCapture& operator=(const MessageCapture&) = delete;
 
     std::vector<CapturedMessage> messages;
+    // The button every box is answered with.
+    int answer = 1;  // IDOK
+
+private:
+    core::MessageBoxHook previous_;
 };
 
 }  // namespace testsupport

@@ -201,6 +201,9 @@ TEST(DriveRows, NextFollowsWhetherAnyRowIsWatched) {
 
 TEST(DriveRows, ArrivingWithNoWatchedRowLeavesNextDisabled) {
     FormFixture f({{'a', DRIVE_REMOVABLE}, {'d', DRIVE_CDROM}});
+    // The default report lies on no drive of this table: its page, which
+    // would refuse it, is skipped.
+    f.form().SetChecked(kIdCbSkipReportName, true);
     f.WalkTo(kDriveChoices);
     EXPECT_FALSE(f.form().Enabled(kIdBtnNext));
 }

@@ -2,6 +2,11 @@
 
 #include "ui/toolkit/application.h"
 
+#include "core/message_box.h"
+
+#include <shlobj.h>
+#include <windows.h>
+
 #include <gtest/gtest.h>
 
 namespace uitest {
@@ -27,11 +32,25 @@ FormFixture::FormFixture(const DriveTable& drives, const std::string& commandLin
 
 FormFixture::FormFixture(const FormSetup& setup) {
     toolkit::App().Initialize();
+    // A box no test asked for would wait for a click that never comes: it
+    // fails the test instead. Tests that expect one capture it.
+    if (!core::HasMessageBoxHook()) {
+        ownsHook_ = true;
+        core::SetMessageBoxHook([](const std::string& text, const std::string& caption, unsigned) {
+            ADD_FAILURE() << "unexpected message box \"" << caption << "\": " << text;
+            return IDOK;
+        });
+    }
     const testsupport::SettingsFixture* settings = setup.settings;
     if (!settings) {
         ownSettings_ = std::make_unique<testsupport::SettingsFixture>();
         settings = ownSettings_.get();
     }
+    // The program's folder exists, as it does for a real start: the report,
+    // by default in that folder, is checked before a run records anything.
+    ::SHCreateDirectoryExA(
+        nullptr, setup.programPath.substr(0, setup.programPath.find_last_of('\\')).c_str(),
+        nullptr);
     ui::MainFormOptions options;
     options.commandLine = setup.commandLine;
     options.drives = ListingOf(setup.drives);
@@ -52,6 +71,8 @@ FormFixture::FormFixture(const FormSetup& setup) {
 }
 
 FormFixture::~FormFixture() {
+    form_.reset();
+    if (ownsHook_) core::SetMessageBoxHook(nullptr);
     toolkit::App().SetHelpHook(nullptr);
     toolkit::App().SetHelpSystem(nullptr);
 }

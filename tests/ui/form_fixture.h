@@ -66,6 +66,7 @@ public:
     std::function<void(const HelpCall&)> onHelp;
 
 private:
+    bool ownsHook_ = false;  // the hook that fails a test on an unexpected box
     std::unique_ptr<testsupport::SettingsFixture> ownSettings_;
     std::unique_ptr<ui::TForm1> form_;
 };

@@ -181,21 +181,117 @@ TEST_F(WindowRun, AFailedLaunchShowsTheSystemsTextAndLeavesOnlyAbortAndHelp) {
     core::ResetAbortFlagForTesting();
 }
 
-TEST_F(WindowRun, AReportThatCannotBeCreatedShowsTheErrorAndNoReportPage) {
+TEST_F(WindowRun, AReportThatFailsAtTheEndIsWrittenToAnotherNameByInstallDoneAgain) {
     UseSampleInstaller();
     f->WalkTo(kFinalPage);
     f->Click(kIdBtnFinish);
     ASSERT_EQ(w().RunState, 2);
     ASSERT_TRUE(PumpUntil([&] { return w().RunState == 6; }));
-    w().SetText(kIdPanelReportName, program / "no such folder\\0000.RPT");
+    // The name goes bad after every check was passed (its folder went away).
+    const std::string failing = program / "no such folder\\0000.RPT";
+    w().SetText(kIdPanelReportName, failing);
     MessageCapture boxes;
     f->Click(kIdBtnDone);
     ASSERT_EQ(boxes.messages.size(), 1u);
-    EXPECT_EQ(boxes.messages[0].text, "Invalid filename");
-    EXPECT_EQ(w().RunState, 5);
+    EXPECT_EQ(boxes.messages[0].text, failing + ": Invalid filename");
+    // The strip says what happened; the run waits for another try.
+    EXPECT_EQ(w().RunState, 6);
+    EXPECT_EQ(w().Text(kIdStatusLabel1), "The report was not written.");
     EXPECT_EQ(w().NotebookMain().ActivePage(), kInstalling);
+    EXPECT_TRUE(w().Enabled(kIdBtnDone));
+    EXPECT_EQ(GetFocus(), w().Item(kIdBtnDone));
+    EXPECT_FALSE(core::IsExistingFile(failing));
+    EXPECT_TRUE(core::IsExistingFile(program / "REG$$$$$.$$1"));
+
+    const std::string second = program / "second.rpt";
+    w().SetText(kIdPanelReportName, second);
+    f->Click(kIdBtnDone);
+    ASSERT_EQ(w().RunState, 7) << w().Text(kIdStatusLabel1);
+    EXPECT_TRUE(testsupport::ReadFileBytes(second).starts_with("Installation report: "));
+    EXPECT_EQ(w().Text(kIdReportNameLabel), second);
+    // Finished: the work files go at once, not only at close.
+    EXPECT_FALSE(AnyWorkFileLeft());
+}
+
+TEST_F(WindowRun, AnErrorInAPhaseShowsOnTheStripThatTheRunStopped) {
+    UseSampleInstaller();
+    f->WalkTo(kFinalPage);
+    f->Click(kIdBtnFinish);
+    ASSERT_TRUE(PumpUntil([&] { return w().RunState == 6; }));
+    // The registry's before-picture is gone: the comparison cannot read it.
+    ASSERT_TRUE(DeleteFileA((program / "REG$$$$$.$$1").c_str()));
+    MessageCapture boxes;
+    f->Click(kIdBtnDone);
+    ASSERT_EQ(boxes.messages.size(), 1u);
+    EXPECT_EQ(boxes.messages[0].text, program / "REG$$$$$.$$1" + ": File not found");
+    EXPECT_EQ(w().Text(kIdStatusLabel1), "The run stopped on an error:");
+    EXPECT_EQ(w().Text(kIdStatusLabel2), boxes.messages[0].text);
     EXPECT_FALSE(w().Enabled(kIdBtnDone));
-    EXPECT_FALSE(core::IsExistingFile(Report()));
+    EXPECT_FALSE(core::IsExistingFile(Report())) << "a report begun before the failure stayed";
+}
+
+TEST_F(WindowRun, ClosingARunThatWaitsForItsReportAsksFirst) {
+    UseSampleInstaller();
+    f->WalkTo(kFinalPage);
+    f->Click(kIdBtnFinish);
+    ASSERT_TRUE(PumpUntil([&] { return w().RunState == 6; }));
+    MessageCapture boxes;
+    boxes.answer = IDNO;
+    w().Close();
+    f->Pump();
+    ASSERT_EQ(boxes.messages.size(), 1u);
+    EXPECT_TRUE(boxes.messages[0].text.starts_with("Discard this run?")) << boxes.messages[0].text;
+    EXPECT_TRUE(IsWindow(w().Handle()));
+    EXPECT_TRUE(core::IsExistingFile(program / "REG$$$$$.$$1"));
+
+    boxes.answer = IDYES;
+    w().Close();
+    f->Pump();
+    EXPECT_FALSE(IsWindow(w().Handle()));
+    EXPECT_FALSE(AnyWorkFileLeft());
+}
+
+TEST_F(WindowRun, FinishIsRefusedWhileAStoredRunWaitsForItsReport) {
+    // sentrix-cli before stored a run while this window stood on its wizard.
+    settings.Set("Survival", "SurvivedRestart", "TwoPhase");
+    UseSampleInstaller();
+    f->WalkTo(kFinalPage);
+    MessageCapture boxes;
+    f->Click(kIdBtnFinish);
+    ASSERT_EQ(boxes.messages.size(), 1u);
+    EXPECT_TRUE(boxes.messages[0].text.starts_with("A stored run is waiting for its report"));
+    EXPECT_EQ(w().RunState, 0);
+    EXPECT_FALSE(AnyWorkFileLeft());
+    // Closed, it leaves that run's choices as they are.
+    w().Close();
+    f->Pump();
+    EXPECT_FALSE(settings.Text("Settings", "First Time").has_value());
+    EXPECT_EQ(settings.Text("Survival", "SurvivedRestart"), "TwoPhase");
+}
+
+TEST_F(WindowRun, AReportNameThatCannotBeWrittenIsRefusedOnLeavingItsPage) {
+    f->WalkTo(kOutputReport);
+    w().SetText(kIdPanelReportName, watched);  // a folder
+    MessageCapture boxes;
+    f->Click(kIdBtnNext);
+    ASSERT_EQ(boxes.messages.size(), 1u);
+    EXPECT_EQ(boxes.messages[0].text, watched + " is a folder.");
+    EXPECT_EQ(f->Page(), kOutputReport);
+    w().SetText(kIdPanelReportName, "A:\\0000.RPT");  // not a fixed or network drive
+    f->Click(kIdBtnNext);
+    ASSERT_EQ(boxes.messages.size(), 2u);
+    EXPECT_EQ(boxes.messages[1].text,
+              "The report cannot be written to A:\\0000.RPT: reports go to a fixed or a network "
+              "drive.");
+    EXPECT_EQ(f->Page(), kOutputReport);
+}
+
+TEST_F(WindowRun, TheSummaryShowsTheReportNameWhenItsPageIsSkipped) {
+    w().SetChecked(kIdCbSkipReportName, true);
+    f->WalkTo(kFinalPage);
+    EXPECT_EQ(w().Text(kIdFpReptNameLabel), Report());
+    EXPECT_EQ(w().Text(kIdReportNameLabel), Report());
+    EXPECT_FALSE(Report().empty());
 }
 
 TEST_F(WindowRun, ABlankInstallNamePausesTheRunAndCloseKeepsItsWorkFiles) {
@@ -277,7 +373,8 @@ TEST(InstallFinished, SetsState6AndTheStatusLineWhateverTheState) {
 }
 
 // FormClose: the settings are saved before help is told to quit, and the
-// work files are deleted after both, unless the run is stored (state 8).
+// work files are deleted after both, unless the run is stored (state 8) or
+// there was none (state 0).
 TEST(FormClose, SavesSettingsThenQuitsHelpThenDeletesWorkFilesUnlessStored) {
     for (int state : {0, 2, 7, 8}) {
         SettingsFixture settings;
@@ -290,6 +387,10 @@ TEST(FormClose, SavesSettingsThenQuitsHelpThenDeletesWorkFilesUnlessStored) {
                                                     program / "DEV$$$$$.$$1"};
         for (const std::string& name : workFiles) std::ofstream(name) << "x";
         w.RunState = static_cast<std::uint8_t>(state);
+        // A run that waits for its report (state 2) is discarded only when
+        // the user says so.
+        MessageCapture boxes;
+        boxes.answer = IDYES;
         bool savedBeforeQuit = false, filesThereAtQuit = false;
         f.onHelp = [&](const uitest::HelpCall& call) {
             if (call.command != toolkit::kHelpCommandQuit) return;
@@ -298,10 +399,13 @@ TEST(FormClose, SavesSettingsThenQuitsHelpThenDeletesWorkFilesUnlessStored) {
         };
         w.Close();
         f.Pump();
+        EXPECT_EQ(boxes.messages.size(), state == 2 ? 1u : 0u) << state;
         EXPECT_TRUE(savedBeforeQuit) << state;
         EXPECT_TRUE(filesThereAtQuit) << state;
+        // A window that recorded nothing owns no work files (another run's,
+        // perhaps); a stored run keeps its own.
         for (const std::string& name : workFiles)
-            EXPECT_EQ(core::IsExistingFile(name), state == 8) << state << " " << name;
+            EXPECT_EQ(core::IsExistingFile(name), state == 0 || state == 8) << state << " " << name;
     }
 }
 
@@ -318,11 +422,12 @@ TEST(FormClose, SettingsThatCannotBeSavedAreReportedAndTheCloseStillCleansUp) {
         std::ofstream(workFile) << "x";
         w.RunState = static_cast<std::uint8_t>(state);
         MessageCapture boxes;
+        boxes.answer = IDYES;  // the question whether to discard the run of state 2
         w.Close();
         f.Pump();
-        ASSERT_EQ(boxes.messages.size(), 1u) << state;
-        EXPECT_TRUE(boxes.messages[0].text.starts_with("Failed to create key "))
-            << boxes.messages[0].text;
+        ASSERT_EQ(boxes.messages.size(), state == 2 ? 2u : 1u) << state;
+        EXPECT_TRUE(boxes.messages.back().text.starts_with("Failed to create key "))
+            << boxes.messages.back().text;
         EXPECT_FALSE(IsWindow(w.Handle())) << state;
         EXPECT_EQ(f.help.back().command, toolkit::kHelpCommandQuit) << state;
         EXPECT_EQ(core::IsExistingFile(workFile), state == 8) << state;

@@ -1,17 +1,23 @@
 // A run across two starts, in-process: the resume of a stored run at
 // start-up, and the shutdown message in each state of the window.
 
+#include "core/abort.h"
+#include "core/file_exists.h"
 #include "tests/settings/settings_fixture.h"
+#include "tests/support/message_capture.h"
+#include "tests/support/temp_dir.h"
 #include "tests/ui/form_fixture.h"
 #include "tracking/exe_type.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 
 namespace {
 
 using namespace ui;
+using testsupport::MessageCapture;
 using testsupport::SettingsFixture;
 using uitest::FormFixture;
 using uitest::FormSetup;
@@ -24,6 +30,20 @@ void StoreStartTime(const SettingsFixture& settings, unsigned long long ticks) {
     settings.Parent().SetValue(
         settings.KeyPath().substr(settings.ParentPath().size() + 1) + "\\Survival", "StartTime",
         REG_BINARY, bytes);
+}
+
+// The watched roots a run stores with its before-pictures.
+void StoreRoots(const SettingsFixture& settings, const std::vector<std::string>& roots) {
+    settings.Set("Survival", "WatchRoots", std::to_string(roots.size()));
+    for (size_t i = 0; i < roots.size(); ++i)
+        settings.Set("Survival", "WatchRoot" + std::to_string(i + 1), roots[i]);
+}
+
+// The before-pictures a resumed disk-contents run needs: the directory's and
+// the registry's.
+void MakeBeforePictures(const testsupport::TempDir& program) {
+    std::ofstream(program / "Sentrx$$.$$1") << "x";
+    std::ofstream(program / "REG$$$$$.$$1") << "x";
 }
 
 unsigned long long Ticks(const FILETIME& time) {
@@ -40,13 +60,16 @@ TEST(ResumedRun, TheWindowComesBackAsARunWhoseInstallerHasStarted) {
           Case{"yes", "in two-phase mode."}}) {
         SCOPED_TRACE(c.marker);
         SettingsFixture settings;
+        testsupport::TempDir program;
+        MakeBeforePictures(program);
         settings.Set("Survival", "SurvivedRestart", c.marker);
         settings.Set("Survival", "Description", "Acme 2.0");
         settings.Set("Survival", "ExeType", "3");
-        settings.Set("Survival", "ReportName", "C:\\Reports\\acme.rpt");
+        settings.Set("Survival", "ReportName", program / "acme.rpt");
         StoreStartTime(settings, 0x01DB0123456789ABull);
+        StoreRoots(settings, {program.Path()});
 
-        FormFixture f(FormSetup{.programPath = kProgram, .settings = &settings});
+        FormFixture f(FormSetup{.programPath = program / "sentrix.exe", .settings = &settings});
         TForm1& w = f.form();
         EXPECT_EQ(w.RunState, 4);
         EXPECT_EQ(w.Text(kIdStatusLabel1), "Sentrix  restarted");
@@ -54,10 +77,12 @@ TEST(ResumedRun, TheWindowComesBackAsARunWhoseInstallerHasStarted) {
         EXPECT_EQ(w.Text(kIdEditDescript), "Acme 2.0");
         EXPECT_EQ(w.ExeType, 3);
         EXPECT_EQ(w.Text(kIdFpProgTypeLabel), tracking::ExeTypeName(3));
-        EXPECT_EQ(w.Text(kIdPanelReportName), "C:\\Reports\\acme.rpt");
-        EXPECT_EQ(w.Text(kIdReportNameLabel), "C:\\Reports\\acme.rpt");
+        EXPECT_EQ(w.Text(kIdPanelReportName), program / "acme.rpt");
+        EXPECT_EQ(w.Text(kIdReportNameLabel), program / "acme.rpt");
+        EXPECT_EQ(w.Text(kIdFpReptNameLabel), program / "acme.rpt");
         EXPECT_EQ(Ticks(w.StartTime), 0x01DB0123456789ABull);
-        EXPECT_FALSE(settings.SectionExists("Survival")) << "resumed more than once";
+        // Stored until its report is written.
+        EXPECT_EQ(settings.Text("Survival", "SurvivedRestart"), c.marker);
 
         // The status strip with "Install Done: &Report" ready.
         EXPECT_EQ(w.NotebookMain().ActivePage(), kInstalling);
@@ -74,18 +99,87 @@ TEST(ResumedRun, TheWindowComesBackAsARunWhoseInstallerHasStarted) {
     }
 }
 
-TEST(ResumedRun, AStoredRunWithOnlyItsMarkerResumesWithTheDefaults) {
+TEST(ResumedRun, AReportNameThatCannotBeWrittenIsSaidAtOnceAndAskedForAgainAtInstallDone) {
     SettingsFixture settings;
+    testsupport::TempDir program;
+    MakeBeforePictures(program);
     settings.Set("Survival", "SurvivedRestart", "YES");
-    FormFixture f(FormSetup{.programPath = kProgram, .settings = &settings});
-    TForm1& w = f.form();
-    EXPECT_EQ(w.RunState, 4);
-    EXPECT_EQ(w.Text(kIdEditDescript), "");
-    EXPECT_EQ(w.ExeType, -1);
-    EXPECT_EQ(w.Text(kIdFpProgTypeLabel), tracking::ExeTypeName(-1));
-    EXPECT_EQ(Ticks(w.StartTime), 0u);
-    // The empty report name gives way to the first free default name.
-    EXPECT_EQ(w.Text(kIdPanelReportName), "C:\\Program Files\\Sentrix\\0000.RPT");
+    settings.Set("Survival", "ReportName", program / "gone\\acme.rpt");
+    StoreStartTime(settings, 42);
+    StoreRoots(settings, {program.Path()});
+    MessageCapture boxes;
+    FormFixture f(FormSetup{.programPath = program / "sentrix.exe", .settings = &settings});
+    EXPECT_EQ(f.form().RunState, 4);
+    ASSERT_EQ(boxes.messages.size(), 1u);
+    EXPECT_EQ(boxes.messages[0].text, "The report cannot be written to " +
+                                          program / "gone\\acme.rpt" +
+                                          ": its folder does not exist.\n\nInstall Done asks for "
+                                          "another name.");
+}
+
+TEST(ResumedRun, AStoredRunMissingWhatItNeedsIsKeptAndNotResumed) {
+    SettingsFixture settings;
+    testsupport::TempDir program;
+    MakeBeforePictures(program);
+    settings.Set("Survival", "SurvivedRestart", "YES");
+    StoreRoots(settings, {program.Path()});
+    MessageCapture boxes;
+    FormFixture f(FormSetup{.programPath = program / "sentrix.exe", .settings = &settings});
+    EXPECT_TRUE(f.form().RefusedStart);
+    EXPECT_EQ(f.form().RunState, 0);
+    ASSERT_EQ(boxes.messages.size(), 1u);
+    EXPECT_TRUE(boxes.messages[0].text.starts_with(
+        "The stored run cannot be finished: its start time is missing from the settings."))
+        << boxes.messages[0].text;
+    f.form().Close();
+    f.Pump();
+    EXPECT_EQ(settings.Text("Survival", "SurvivedRestart"), "YES");
+    EXPECT_TRUE(core::IsExistingFile(program / "Sentrx$$.$$1"));
+    EXPECT_FALSE(settings.Text("Settings", "First Time").has_value()) << "settings rewritten";
+}
+
+TEST(ResumedRun, WatchesTheRootsOfItsBeforePicturesWhateverTheDrivesAreNow) {
+    SettingsFixture settings;
+    testsupport::TempDir program;
+    MakeBeforePictures(program);
+    settings.Set("Survival", "SurvivedRestart", "TwoPhase");
+    StoreRoots(settings, {program.Path()});
+    StoreStartTime(settings, 42);
+    // Stored rows of other drives: a start would warn that the drives changed.
+    settings.Set("WatchDrive", "d0", "1");
+    settings.Set("WatchDir", "d0", "q:\\");
+    MessageCapture boxes;
+    FormFixture f(FormSetup{.drives = {{'c', DRIVE_FIXED}, {'d', DRIVE_FIXED}},
+                            .programPath = program / "sentrix.exe",
+                            .settings = &settings});
+    ASSERT_EQ(f.form().RunState, 4);
+    EXPECT_TRUE(boxes.messages.empty()) << boxes.messages[0].text;
+    EXPECT_EQ(f.form().DescribeRun().watchList, core::WatchList{program.Path()});
+}
+
+TEST(ResumedRun, ClosedAtTheStripItStaysStoredAndAbortDiscardsIt) {
+    for (bool abort : {false, true}) {
+        SCOPED_TRACE(abort);
+        SettingsFixture settings;
+        testsupport::TempDir program;
+        MakeBeforePictures(program);
+        settings.Set("Survival", "SurvivedRestart", "TwoPhase");
+        StoreStartTime(settings, 42);
+        StoreRoots(settings, {program.Path()});
+        FormFixture f(FormSetup{.programPath = program / "sentrix.exe", .settings = &settings});
+        ASSERT_EQ(f.form().RunState, 4);
+        MessageCapture boxes;
+        if (abort)
+            f.Click(kIdBtnAbort);
+        else
+            f.form().Close();
+        f.Pump();
+        core::ResetAbortFlagForTesting();
+        EXPECT_TRUE(boxes.messages.empty());
+        EXPECT_FALSE(IsWindow(f.form().Handle()));
+        EXPECT_EQ(settings.SectionExists("Survival"), !abort);
+        EXPECT_EQ(core::IsExistingFile(program / "Sentrx$$.$$1"), !abort);
+    }
 }
 
 TEST(ResumedRun, ANormalStartFindsNoRun) {
@@ -141,8 +235,26 @@ TEST_F(Shutdown, InTheWizardTheWindowClosesAndStoresNoRun) {
     EXPECT_FALSE(IsWindow(w().Handle()));
 }
 
+TEST_F(Shutdown, WithNothingToResumeTheWindowDoesWhatItsCloseDoes) {
+    // A failed launch, a written report (state 7, or 6 after it: see below)
+    // and a two-phase pause store no restart.
+    for (int state : {3, 7, 8}) {
+        SCOPED_TRACE(state);
+        Start();
+        w().RunState = static_cast<std::uint8_t>(state);
+        EndSession(true);
+        EXPECT_FALSE(RunOnce());
+        EXPECT_FALSE(settings.Text("Survival", "SurvivedRestart").has_value());
+        EXPECT_EQ(settings.Text("Settings", "First Time"), "0");
+        EXPECT_FALSE(IsWindow(w().Handle()));
+        EXPECT_EQ(f->programEnds, 0);
+        f.reset();
+        ::RegDeleteTreeA(HKEY_CURRENT_USER, settings.KeyPath().c_str());
+    }
+}
+
 TEST_F(Shutdown, DuringARunTheRunIsStoredWithAQuotedOneTimeStart) {
-    for (int state : {2, 6, 8}) {
+    for (int state : {2, 4, 5, 6}) {
         SCOPED_TRACE(state);
         Start();
         w().RunState = static_cast<std::uint8_t>(state);
@@ -158,6 +270,7 @@ TEST_F(Shutdown, DuringARunTheRunIsStoredWithAQuotedOneTimeStart) {
         // The run's own choices, which the resumed after-phase reads.
         EXPECT_EQ(settings.ValueNames("INI Files To Watch"),
                   std::vector<std::string>{"C:\\ACME.INI"});
+        EXPECT_EQ(settings.Text("Survival", "WatchRoot1"), "c:\\");
         EXPECT_EQ(f->programEnds, 1);
         f.reset();
         ::RegDeleteTreeA(HKEY_CURRENT_USER, settings.KeyPath().c_str());

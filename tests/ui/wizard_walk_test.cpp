@@ -1,6 +1,7 @@
 // The wizard's walk through the real window, in-process: page skipping,
 // "Show all pages", the rules for Next and Finish, and the summary page.
 
+#include "tests/support/temp_dir.h"
 #include "tests/ui/form_fixture.h"
 #include "tracking/platform.h"
 
@@ -160,7 +161,9 @@ TEST(WizardWalk, SummaryPageShowsEveryChoice) {
     f.Click(kIdBtnNext);
     f.Type(kIdEditDescript, "Acme 2.0");
     f.Click(kIdBtnNext);
-    w.SetText(kIdPanelReportName, "C:\\Reports\\0003.RPT");
+    testsupport::TempDir reports;
+    const std::string reportName = reports / "0003.RPT";
+    w.SetText(kIdPanelReportName, reportName);
     f.Click(kIdBtnNext);
     f.Click(kIdRBtnFileTime);
     EXPECT_EQ(w.TrackMode, 0);
@@ -168,8 +171,8 @@ TEST(WizardWalk, SummaryPageShowsEveryChoice) {
     EXPECT_EQ(w.Text(kIdFpDescriptLabel), "Acme 2.0");
     EXPECT_EQ(w.Text(kIdFpInstProgLabel), "C:\\nowhere\\setup.exe /s /v");
     EXPECT_EQ(w.Text(kIdFpProgTypeLabel), "File does not exist");
-    EXPECT_EQ(w.Text(kIdFpReptNameLabel), "C:\\Reports\\0003.RPT");
-    EXPECT_EQ(w.Text(kIdReportNameLabel), "C:\\Reports\\0003.RPT");
+    EXPECT_EQ(w.Text(kIdFpReptNameLabel), reportName);
+    EXPECT_EQ(w.Text(kIdReportNameLabel), reportName);
     EXPECT_EQ(w.Text(kIdFpTrackModeLabel), "File time comparison");
     EXPECT_EQ(w.Text(kIdFpWinVerLabel), tracking::PlatformDescription());
 }

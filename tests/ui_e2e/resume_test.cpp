@@ -9,6 +9,7 @@
 #include "core/handles.h"
 #include "tests/support/console_run.h"
 #include "tests/support/line_diff.h"
+#include "tests/support/unix_link.h"
 #include "tests/ui_driver/input.h"
 #include "tests/ui_driver/wait.h"
 #include "tests/ui_e2e/checks.h"
@@ -51,6 +52,13 @@ std::optional<std::string> RunOnceCommand() {
     return std::string(text);
 }
 
+// Ends the Wine session as Windows ends it at a shutdown: every window gets
+// the shutdown messages, and what is left of its program is ended.
+void EndSession() {
+    testsupport::ProgramRun shutdown = testsupport::RunProgram("wineboot.exe --end-session");
+    EXPECT_EQ(shutdown.exitCode, 0u) << shutdown.err;
+}
+
 class TwoPhaseRun : public WindowRun {
 protected:
     void TearDown() override {
@@ -61,8 +69,9 @@ protected:
         WindowRun::TearDown();
     }
 
-    // Finish with a blank install program name: the TwoPhase page, then Close.
-    std::string PauseInWindow() {
+    // Finish with a blank install program name: the TwoPhase page, then
+    // Close (or the end of the session).
+    std::string PauseInWindow(bool endSession = false) {
         SentrixWindow window("", "", Choices());
         const std::string reportName = Finish(window, "", "");
         uidriver::WaitOrFail([&] { return uidriver::HasFocus(window[ui::kIdBtnClose]); },
@@ -79,7 +88,10 @@ protected:
         EXPECT_FALSE(IsTopmost(window.Main()));
         EXPECT_TRUE(IsUsable(window[ui::kIdBtnClose]));
         EXPECT_TRUE(IsNotSeen(window[ui::kIdBtnCancel]));
-        uidriver::Click(window[ui::kIdBtnClose]);
+        if (endSession)
+            EndSession();
+        else
+            uidriver::Click(window[ui::kIdBtnClose]);
         window.Process().WaitForExit();
         ExpectWorkFilesOfTheBeforePhase();
         EXPECT_EQ(StoredRunNow().marker, "TwoPhase");
@@ -110,8 +122,12 @@ protected:
         EXPECT_TRUE(IsTopmost(window.Main()));
         EXPECT_TRUE(HasText(window[ui::kIdBtnAbort], "Abort: No Report"));
         EXPECT_TRUE(HoldsFocus(window[ui::kIdBtnDone]));
-        EXPECT_FALSE(SurvivalSectionExists()) << "the run would resume twice";
+        // Stored until its report is written; meanwhile no other start takes it.
+        EXPECT_TRUE(SurvivalSectionExists());
+        EXPECT_NE(RefusedStart().find("Another Sentrix run is using this folder"),
+                  std::string::npos);
         ReportAndClose(window, reportName);
+        EXPECT_FALSE(SurvivalSectionExists()) << "the run would resume twice";
     }
 
     void FinishInConsole(const std::string& reportName) {
@@ -149,13 +165,6 @@ TEST_F(TwoPhaseRun, PausedInTheWindowAndFinishedInTheConsole) {
     Installer(InstallerWork());
     FinishInConsole(reportName);
     ExpectTheReportOfTrack(reportName);
-}
-
-// Ends the Wine session as Windows ends it at a shutdown: every window gets
-// the shutdown messages, and what is left of its program is ended.
-void EndSession() {
-    testsupport::ProgramRun shutdown = testsupport::RunProgram("wineboot.exe --end-session");
-    EXPECT_EQ(shutdown.exitCode, 0u) << shutdown.err;
 }
 
 TEST_F(TwoPhaseRun, AShutdownDuringTheInstallIsResumedAtTheNextLogon) {
@@ -224,6 +233,80 @@ TEST_F(TwoPhaseRun, AShutdownDuringTheBeforePhaseStoresNothingAndLeavesNoWorkFil
     EXPECT_FALSE(SurvivalSectionExists());
     EXPECT_FALSE(RunOnceCommand());
     ExpectNoWorkFile();
+}
+
+TEST_F(TwoPhaseRun, AStoredRunClosedAtTheStripIsStillFinishedByTheConsole) {
+    const std::string reportName = PauseInConsole();
+    Installer(InstallerWork());
+    {
+        SentrixWindow window =
+            SentrixWindow::OnStoredSettings(Quoted(SentrixWindow::ProgramPath()));
+        EXPECT_TRUE(HoldsFocus(window[ui::kIdBtnDone]));
+        // The caption's close button: the run stays for later, with no question.
+        uidriver::CloseWindow(window.Main());
+        EXPECT_EQ(window.Process().WaitForExit(), 0u);
+    }
+    EXPECT_EQ(StoredRunNow().marker, "TwoPhase");
+    ExpectWorkFilesOfTheBeforePhase();
+    FinishInConsole(reportName);
+    ExpectTheReportOfTrack(reportName);
+}
+
+TEST_F(TwoPhaseRun, AResumedRunWatchesItsOwnRootsAfterADriveLetterWasAdded) {
+    const std::string reportName = PauseInWindow();
+    Installer(InstallerWork());
+    // A USB stick arrives: a drive letter the stored drive rows do not know.
+    const std::string stick = scratch / "stick";
+    ASSERT_TRUE(::CreateDirectoryA(stick.c_str(), nullptr));
+    const std::string letter = "\"$WINEPREFIX/dosdevices/q:\"";
+    testsupport::RunUnixShell("ln -s '" + testsupport::UnixPath(stick) + "' " + letter);
+    // Wine reads its drive letters when a process starts: a new one sees q:.
+    const testsupport::ProgramRun seen =
+        testsupport::RunProgram("cmd.exe /c \"if exist q:\\nul (exit 0) else (exit 1)\"");
+    ASSERT_EQ(seen.exitCode, 0u) << "no drive q: under Wine: " << seen.err;
+    FinishInWindow(reportName, "in two-phase mode.", -1);
+    testsupport::RunUnixShell("rm -f " + letter);
+    ExpectTheReportOfTrack(reportName);
+}
+
+TEST_F(TwoPhaseRun, AShutdownWithNothingToResumeStoresNoRestart) {
+    EndSession();  // the fresh prefix's own first session end, as above
+    {
+        // On the ReportPage: the report is written, nothing is left to resume.
+        SentrixWindow window("", "", Choices());
+        const std::string reportName = Finish(window, installer, InstallerWork());
+        WaitForStatus(window, "Install may be complete.");
+        uidriver::ClickToOpen(window[ui::kIdBtnDone]);
+        uidriver::WaitOrFail([&] { return uidriver::HasFocus(window[ui::kIdRichEdit1]); },
+                             "the ReportPage", uidriver::Timeout(120000));
+        EndSession();
+        window.Process().WaitForExit();
+        EXPECT_TRUE(core::IsExistingFile(reportName));
+        ::DeleteFileA(reportName.c_str());
+    }
+    EXPECT_FALSE(SurvivalSectionExists());
+    EXPECT_FALSE(RunOnceCommand());
+    ExpectNoWorkFile();
+    {
+        // After a failed launch: no installer ever ran.
+        const std::string setup = scratch / "setup.exe";
+        ASSERT_TRUE(::CopyFileA(installer.c_str(), setup.c_str(), FALSE));
+        SentrixWindow window("", "", Choices());
+        WalkToSummary(window, setup, "");
+        ASSERT_TRUE(::DeleteFileA(setup.c_str()));
+        PressFinish(window);
+        WaitForStatus(window, "ERROR. ");
+        EndSession();
+        window.Process().WaitForExit();
+    }
+    EXPECT_FALSE(SurvivalSectionExists());
+    EXPECT_FALSE(RunOnceCommand());
+    ExpectNoWorkFile();
+    // On the TwoPhase page: the pause stays the pause it was.
+    PauseInWindow(/*endSession=*/true);
+    EXPECT_EQ(StoredRunNow().marker, "TwoPhase");
+    EXPECT_FALSE(RunOnceCommand());
+    ExpectWorkFilesOfTheBeforePhase();
 }
 
 }  // namespace

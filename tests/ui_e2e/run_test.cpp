@@ -6,11 +6,14 @@
 // report that cannot be created.
 
 #include "core/file_exists.h"
+#include "core/handles.h"
+#include "tests/support/console_run.h"
 #include "tests/support/line_diff.h"
 #include "tests/ui_driver/input.h"
 #include "tests/ui_driver/message_box.h"
 #include "tests/ui_driver/wait.h"
 #include "tests/ui_e2e/checks.h"
+#include "tests/ui_e2e/file_dialog.h"
 #include "tests/ui_e2e/window_run.h"
 #include "ui/control_ids.h"
 
@@ -145,32 +148,95 @@ struct FolderInTheWay {
     bool made;
 };
 
-TEST_F(WindowRun, AReportThatCannotBeCreatedShowsTheErrorReportAndNoReportPage) {
-    SentrixWindow window("", "", Choices());
+TEST_F(WindowRun, AReportThatFailsAtTheEndIsWrittenToAnotherNameByInstallDoneAgain) {
+    // The save dialog, used between the pictures, records its folder in the
+    // user's common-dialog history: a change of Sentrix's own, left out here
+    // so that the report can be held against track's.
+    tracking::Settings choices = Choices();
+    choices.keysToIgnore.push_back(
+        "HKEY_USERS\\S-1-5-21-0-0-0-1000\\SOFTWARE\\MICROSOFT\\WINDOWS\\CURRENTVERSION\\"
+        "EXPLORER\\COMDLG32");
+    SentrixWindow window("", "", choices);
     const std::string reportName = Finish(window, installer, InstallerWork());
     WaitForStatus(window, "Install may be complete.");
+    uidriver::ClickToOpen(window[ui::kIdBtnDone]);
+    // Every check passed; while the after-pictures are taken a folder comes
+    // to stand where the report is to be written.
+    WaitForStatus(window, "Recording Registry keys:");
     const FolderInTheWay folder(reportName);
     ASSERT_TRUE(folder.made) << reportName;
-    uidriver::ClickToOpen(window[ui::kIdBtnDone]);
     const uidriver::ShownMessage box =
         uidriver::WaitForMessageBox(window.ProcessId(), uidriver::Timeout(120000));
     EXPECT_EQ(box.title, "Sentrix");
-    EXPECT_EQ(box.text, "File access denied");
+    EXPECT_EQ(box.text, reportName + ": File access denied");
     // In front of the topmost strip, which waits until the box is read.
     EXPECT_EQ(::GetWindow(box.box.hwnd, GW_OWNER), window.Main().hwnd);
     EXPECT_TRUE(IsTopmost(box.box));
     EXPECT_FALSE(uidriver::IsEnabled(window.Main()));
     uidriver::Dismiss(box);
-    // Still the status strip, in the state of the failure: no ReportPage,
-    // nothing to be done but abort.
+    // The strip says so, and Install Done is the way on.
+    EXPECT_TRUE(HasText(window[ui::kIdStatusLabel1], "The report was not written."));
     EXPECT_TRUE(HasClientSize(window.Main(), 326, 74));
-    EXPECT_TRUE(IsTopmost(window.Main()));
-    EXPECT_TRUE(IsNotSeen(window[ui::kIdRichEdit1]));
-    EXPECT_TRUE(IsSeenDisabled(window[ui::kIdBtnDone]));
-    EXPECT_TRUE(HasText(window[ui::kIdBtnAbort], "Abort: No Report"));
-    AbortAndWaitForTheEnd(window);
+    EXPECT_TRUE(HoldsFocus(window[ui::kIdBtnDone]));
+    ExpectWorkFilesOfTheBeforePhase();
+
+    // Install Done again: the name is refused, and the save dialog asks for another.
+    uidriver::ClickToOpen(window[ui::kIdBtnDone]);
+    const uidriver::ShownMessage refused = uidriver::WaitForMessageBox(window.ProcessId());
+    EXPECT_EQ(refused.text, reportName + " is a folder.\n\nChoose another name for the report.");
+    uidriver::Dismiss(refused);
+    const std::string second = scratch / "second.rpt";
+    ChooseFile(WaitForSaveDialog(window), second);
+    ReportShownAndClose(window, second);
+    const Lines report = ReportLines(second);
+    std::string shown;
+    for (const std::string& line : report) shown += line + "\n";
+    EXPECT_TRUE(testsupport::SameLines(report, TrackReport())) << shown;
+}
+
+TEST_F(WindowRun, AReportNameHeldOpenByAnotherProgramIsRefusedBeforeTheInstall) {
+    SentrixWindow window("", "", Choices());
+    const std::string reportName = WalkToSummary(window, installer, InstallerWork());
+    // An editor holds the file, sharing nothing.
+    const core::FileHandle held(::CreateFileA(reportName.c_str(), GENERIC_WRITE, 0, nullptr,
+                                              CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    ASSERT_TRUE(held.Valid());
+    PressFinish(window);
+    const uidriver::ShownMessage box = uidriver::WaitForMessageBox(window.ProcessId());
+    EXPECT_EQ(box.text, "The report cannot be written to " + reportName +
+                            ": another program holds it open.\n\nChoose another name for the "
+                            "report.");
+    uidriver::Dismiss(box);
+    // The save dialog offers another name; cancelled, the wizard stays.
+    const uidriver::Control dialog = WaitForSaveDialog(window);
+    uidriver::Click(DialogButton(dialog, IDCANCEL, "Cancel"));
+    uidriver::WaitUntilGone(dialog);
+    EXPECT_EQ(window.CurrentPage(), 8);
+    EXPECT_FALSE(IsTopmost(window.Main()));
+    EXPECT_FALSE(core::IsExistingFile(watched + "\\new.txt")) << "the installer ran";
     ExpectNoWorkFile();
-    EXPECT_FALSE(core::IsExistingFile(reportName));
+}
+
+TEST_F(WindowRun, ASecondWindowAndATrackAreRefusedWhileARunWaitsAndTheRunStaysRight) {
+    SentrixWindow window("", "", Choices());
+    const std::string reportName = Finish(window, installer, InstallerWork());
+    WaitForStatus(window, "Install may be complete.");
+
+    EXPECT_EQ(RefusedStart(), "Another Sentrix run is using this folder (" +
+                                  testsupport::BuiltProgram("") +
+                                  "): its work files are in use. Finish or close that run "
+                                  "first.");
+    const std::string other = scratch / "other.rpt";
+    testsupport::ProgramRun track = testsupport::RunProgram(
+        Cli("track " + CliChoices() + " --report " + Quoted(other) + " -- " + Quoted(installer)));
+    EXPECT_EQ(track.exitCode, 1u);
+    EXPECT_NE(track.err.find("Another Sentrix run is using this folder"), std::string::npos)
+        << track.err;
+    EXPECT_FALSE(core::IsExistingFile(other));
+    ExpectWorkFilesOfTheBeforePhase();
+
+    ReportAndClose(window, reportName);
+    EXPECT_TRUE(testsupport::SameLines(ReportLines(reportName), TrackReport()));
 }
 
 TEST_F(WindowRun, AbortNoInstallDuringTheBeforePhaseStartsNothing) {

@@ -7,6 +7,7 @@
 #include "tests/support/sample_installer_run.h"
 #include "tests/support/wine_font_branches.h"
 #include "tests/ui_driver/input.h"
+#include "tests/ui_driver/message_box.h"
 #include "tests/ui_driver/wait.h"
 #include "tests/ui_e2e/checks.h"
 #include "tracking/drive_rows.h"
@@ -124,6 +125,10 @@ void WindowRun::WaitForStatus(const SentrixWindow& window, const std::string& ca
 
 void WindowRun::ReportAndClose(SentrixWindow& window, const std::string& reportName) {
     uidriver::ClickToOpen(window[ui::kIdBtnDone]);
+    ReportShownAndClose(window, reportName);
+}
+
+void WindowRun::ReportShownAndClose(SentrixWindow& window, const std::string& reportName) {
     // The page shows before the handler has loaded the preview and put
     // Close in front; the preview's focus is its last step.
     uidriver::WaitOrFail([&] { return uidriver::HasFocus(window[ui::kIdRichEdit1]); },
@@ -137,6 +142,22 @@ void WindowRun::ReportAndClose(SentrixWindow& window, const std::string& reportN
               testsupport::ReadFileBytes(reportName));
     uidriver::Click(window[ui::kIdBtnClose]);
     window.Process().WaitForExit();
+}
+
+uidriver::Control WindowRun::WaitForSaveDialog(const SentrixWindow& window) {
+    return uidriver::WaitForTopWindow(window.ProcessId(), uidriver::kMessageBoxClass,
+                                      "Choose Report Filename");
+}
+
+std::string WindowRun::RefusedStart() {
+    uidriver::Program second = uidriver::Program::Start(Quoted(SentrixWindow::ProgramPath()));
+    const uidriver::ShownMessage box =
+        uidriver::WaitForMessageBox(second.Id(), uidriver::Timeout(60000));
+    EXPECT_EQ(uidriver::FindTopWindow(second.Id(), ui::kMainWindowClass, ""), nullptr)
+        << "the refused start showed its window";
+    uidriver::Dismiss(box);
+    EXPECT_EQ(second.WaitForExit(), 1u);
+    return box.text;
 }
 
 void WindowRun::ExpectNoWorkFile() {

@@ -52,6 +52,13 @@ protected:
     // Presses "Install Done: &Report", waits for the ReportPage, checks that
     // its preview shows the report file, and closes the window.
     static void ReportAndClose(SentrixWindow& window, const std::string& reportName);
+    // The same once Install Done has been pressed.
+    static void ReportShownAndClose(SentrixWindow& window, const std::string& reportName);
+    // The report-name dialog that Finish or Install Done opens for another name.
+    static uidriver::Control WaitForSaveDialog(const SentrixWindow& window);
+    // A second start of sentrix.exe that refuses: its message box is read and
+    // dismissed, and the program ends with exit code 1. Returns the box's text.
+    static std::string RefusedStart();
     static void ExpectNoWorkFile();
     static void ExpectWorkFilesOfTheBeforePhase();
 

@@ -1,19 +1,27 @@
 #include "ui/toolkit/error_report.h"
 
-#include "core/message_box.h"
+#include "ui/toolkit/message_box.h"
+
+#include "core/corrupt_snapshot.h"
+#include "core/io_error.h"
+
+#include <string>
 
 namespace toolkit {
 
+// A file failure names its file first, as the console program does.
+std::string ErrorReportText(const std::exception& failure) {
+    if (auto io = dynamic_cast<const core::IoError*>(&failure); io && !io->Path().empty())
+        return io->Path() + ": " + failure.what();
+    // A damaged picture, likewise.
+    if (auto corrupt = dynamic_cast<const core::CorruptSnapshot*>(&failure);
+        corrupt && !corrupt->Path().empty())
+        return corrupt->Path() + ": " + failure.what();
+    return failure.what();
+}
+
 void ShowErrorReport(HWND owner, const std::exception& failure) {
-    constexpr UINT kFlags = MB_OK | MB_ICONERROR;
-    // A test hook, when installed, sees the box instead of a real one.
-    if (core::HasMessageBoxHook()) {
-        core::ShowMessageBox(failure.what(), "Sentrix", kFlags);
-        return;
-    }
-    // Owned by the window the failure came from: the box stays in front of it,
-    // a topmost status strip included, and the window waits until it is read.
-    MessageBoxA(owner, failure.what(), "Sentrix", kFlags);
+    ShowMessage(owner, ErrorReportText(failure), MB_OK | MB_ICONERROR);
 }
 
 }  // namespace toolkit

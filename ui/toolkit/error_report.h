@@ -5,8 +5,12 @@
 #include <windows.h>
 
 #include <exception>
+#include <string>
 
 namespace toolkit {
+
+// The text shown: the failure's own; a file failure names its file first.
+std::string ErrorReportText(const std::exception& failure);
 
 void ShowErrorReport(HWND owner, const std::exception& failure);
 

@@ -136,6 +136,11 @@ LRESULT Form::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
                 if (!modalResult_) modalResult_ = IDCANCEL;
                 return 0;
             }
+            {
+                bool closes = true;
+                Invoke([this, &closes] { closes = OnCloseQuery(); });
+                if (!closes) return 0;
+            }
             Invoke([this] { OnClose(); });
             DestroyWindow(hwnd);
             return 0;

@@ -87,6 +87,9 @@ protected:
     virtual LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam);
     // The form became the active window.
     virtual void OnActivate() {}
+    // The user or the system asks the (non-modal) window to close: false
+    // keeps it open.
+    virtual bool OnCloseQuery() { return true; }
     // The window is about to be destroyed (main form) or hidden (modal form).
     virtual void OnClose() {}
     // Paints an Image control.
