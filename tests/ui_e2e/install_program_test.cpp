@@ -58,7 +58,7 @@ TEST(InstallProgramPage, ParametersAloneLeaveTheTypeAsItWas) {
     window.WalkTo(1);
     ReplaceText(window[ui::kIdEditInstallName], "SETUP.EX");
     ReplaceText(window[ui::kIdEditCmdLine], "/s /v");
-    EXPECT_TRUE(HasText(window[ui::kIdInstNameLabel], ""));
+    EXPECT_TRUE(HasText(window[ui::kIdInstNameLabel], "Incomplete name: no file extension"));
     EXPECT_TRUE(IsSeenDisabled(window[ui::kIdBtnNext]));
 }
 
@@ -132,7 +132,7 @@ TEST(InstallProgramPage, BrowseCancelledChangesNothing) {
     uidriver::Click(DialogButton(dialog, IDCANCEL, "Cancel"));
     uidriver::WaitUntilGone(dialog);
     EXPECT_TRUE(HasText(window[ui::kIdEditInstallName], "SETUP.EX"));
-    EXPECT_TRUE(HasText(window[ui::kIdInstNameLabel], ""));
+    EXPECT_TRUE(HasText(window[ui::kIdInstNameLabel], "Incomplete name: no file extension"));
 }
 
 TEST(InstallProgramPage, BrowseChoosesAFileByItsFullName) {
