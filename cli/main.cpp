@@ -4,9 +4,9 @@
 #include "cli/command.h"
 #include "cli/console_output.h"
 #include "core/abort.h"
+#include "core/corrupt_snapshot.h"
 #include "core/io_error.h"
 #include "core/message_box.h"
-#include "registry/snapshot_entry.h"
 
 #include <windows.h>
 
@@ -107,7 +107,7 @@ int main(int argc, char** argv) {
         return UsageFailure(name + ": " + e.what(), command);
     } catch (const core::IoError& e) {
         return Failure(e.Path(), e.what());
-    } catch (const registry::CorruptSnapshot& e) {
+    } catch (const core::CorruptSnapshot& e) {
         return Failure(e.Path(), e.what());
     } catch (const std::exception& e) {
         return Failure("", e.what());

@@ -6,6 +6,7 @@
 #include "cli/run_store.h"
 #include "cli/track_options.h"
 #include "core/abort.h"
+#include "core/corrupt_snapshot.h"
 #include "core/file_exists.h"
 #include "core/io_error.h"
 #include "core/text_file.h"
@@ -119,6 +120,13 @@ int RunTrack(const Args& args) {
         } else {
             KeepRun(cleanup, files);
         }
+        return kExitFailure;
+    } catch (const core::CorruptSnapshot& e) {
+        // A picture damaged while the installer ran: no report from it, and
+        // the pictures stay for a look at what happened to them.
+        tracking::DiscardPartialReport(run.reportName, options.reportExisted);
+        PrintMessage(e.Path() + ": " + e.what());
+        KeepRun(cleanup, files);
         return kExitFailure;
     }
     EndStatusLine();

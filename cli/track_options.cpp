@@ -6,12 +6,14 @@
 #include "core/locale_compare.h"
 #include "core/text.h"
 #include "core/work_files.h"
+#include "files/folder_identity.h"
 #include "ini/ini_snapshot.h"
 #include "registry/ignore_list.h"
 #include "tracking/platform.h"
 #include "tracking/report_destination.h"
 #include "tracking/report_name.h"
 #include "tracking/run.h"
+#include "tracking/settings_load.h"
 
 #include <windows.h>
 
@@ -107,8 +109,9 @@ void CheckProgram(TrackOptions& options, bool wantsProgram) {
     }
 }
 
-// Missing and empty roots are refused; a root equal to or inside another is
-// dropped, so no entry is recorded twice. The outer root keeps its place.
+// Missing and empty roots are refused; a root equal to or inside another, or
+// the same folder under another name, is dropped, so no entry is recorded
+// twice. The outer (or first) root keeps its place.
 void CheckWatchRoots(std::vector<std::string>& roots) {
     std::vector<std::string> kept;
     for (const std::string& root : roots) {
@@ -116,6 +119,13 @@ void CheckWatchRoots(std::vector<std::string>& roots) {
         if (!IsFolder(root)) throw UsageError("--watch " + root + ": no such folder");
         bool covered = false;
         for (const std::string& other : kept) {
+            // One folder under two names (another drive letter, a mapped drive).
+            if (!core::LocaleEqual(root, other) && files::SameFolder(root, other)) {
+                PrintMessage("note: " + root + " is the same folder as " + other +
+                             " and is watched once");
+                covered = true;
+                break;
+            }
             if (!LiesWithin(root, other)) continue;
             PrintMessage(core::LocaleEqual(root, other)
                              ? "note: " + root + " is given twice and watched once"
@@ -158,13 +168,6 @@ std::string NormalizeWatchRoot(const std::string& root) {
     return IsDriveRoot(full) ? NormalizeWatchRoot(full) : full;
 }
 
-std::string WithoutQuotes(const std::string& program) {
-    if (program.size() >= 2 && program.front() == '"' && program.back() == '"') {
-        return program.substr(1, program.size() - 2);
-    }
-    return program;
-}
-
 bool CheckReportDestination(const std::string& report, const tracking::WorkFileSet& files) {
     return CheckOutputDestination("--report", report, files);
 }
@@ -176,6 +179,9 @@ bool CheckOutputDestination(const std::string& option, const std::string& path,
     }
     if (std::string workFile = tracking::WorkFileNamedBy(path, files); !workFile.empty()) {
         throw UsageError(option + " " + path + " is the name of a work file of the run");
+    }
+    if (std::string drive = tracking::MissingDriveOf(path); !drive.empty()) {
+        throw UsageError(option + " " + path + ": there is no drive " + drive);
     }
     if (IsFolder(path)) throw UsageError(option + " " + path + " is a folder");
     return tracking::ProbeReportDestination(path);
@@ -244,7 +250,7 @@ TrackOptions ParseTrackOptions(const Args& args, bool wantsProgram) {
             throw UsageError("no install program after '--'");
         }
         // The program is classified by its name as given, as the window does.
-        const std::string program = WithoutQuotes(args[i + 1]);
+        const std::string program = core::WithoutQuotes(args[i + 1]);
         options.exeType = tracking::GetExeType(program, tracking::PlatformId());
         options.program = options.exeType < 0 ? program : core::FullPathName(program);
         for (size_t p = i + 2; p < args.size(); ++p) {
@@ -260,6 +266,9 @@ TrackOptions ParseTrackOptions(const Args& args, bool wantsProgram) {
     if (options.iniFiles.empty() && !noIni) {
         options.iniFiles = {windows + "WIN.INI", windows + "SYSTEM.INI"};
     }
+    // In the order of the window's sorted list, so that both front ends
+    // write their INI blocks in one order.
+    tracking::SortLikeListBox(options.iniFiles);
     if (options.ignore.empty()) options.ignore.push_back("HKEY_LOCAL_MACHINE\\ENUM\\ROOT");
     if (options.report.empty()) options.report = tracking::NextFreeReportName(core::ProgramDir());
 

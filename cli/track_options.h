@@ -81,7 +81,4 @@ void WarnIniFilesMissingThroughout(const TrackOptions& options);
 // letter), a folder as its full path without a trailing backslash.
 std::string NormalizeWatchRoot(const std::string& root);
 
-// The program name without the double quotes around it ("C:\x\setup.exe").
-std::string WithoutQuotes(const std::string& program);
-
 }  // namespace cli

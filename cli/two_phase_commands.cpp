@@ -5,6 +5,7 @@
 #include "cli/run_store.h"
 #include "cli/track_options.h"
 #include "core/abort.h"
+#include "core/corrupt_snapshot.h"
 #include "core/full_path.h"
 #include "core/io_error.h"
 #include "core/text_file.h"
@@ -47,6 +48,9 @@ AfterOptions ParseAfterOptions(const Args& args) {
         }
         if (i + 1 >= args.size()) throw UsageError(arg + " needs a value");
         if (arg == "--report") {
+            // An empty name would be taken for no name at all, and the stored one used.
+            if (args[i + 1].empty())
+                throw UsageError("--report needs a file name, not an empty name");
             options.report = core::FullPathName(args[i + 1]);
         } else {
             (arg == "--json" ? options.json : options.html) = CompanionReportName(arg, args[i + 1]);
@@ -176,6 +180,12 @@ int RunAfter(const Args& args) {
         tracking::DiscardCompanionReports(run, jsonExisted, htmlExisted);
         PrintMessage(e.Path() + ": " + e.what());
         PrintMessage("the run stays stored; 'sentrix-cli after --report FILE' writes its report");
+        return kExitFailure;
+    } catch (const core::CorruptSnapshot& e) {
+        // A damaged picture gives no report; the run stays as it is, to be looked into.
+        tracking::DiscardPartialReport(run.reportName, reportExisted);
+        PrintMessage(e.Path() + ": " + e.what());
+        PrintMessage("no report written; the run stays stored");
         return kExitFailure;
     }
     if (end == tracking::PhaseEnd::Aborted) return AbortedRun();

@@ -23,9 +23,14 @@ bool HasMessageBoxHook() {
 }
 
 int ShowMessageBox(const std::string& text, const std::string& caption, unsigned flags) {
+    return ShowMessageBoxOwnedBy(nullptr, text, caption, flags);
+}
+
+int ShowMessageBoxOwnedBy(HWND owner, const std::string& text, const std::string& caption,
+                          unsigned flags) {
     if (gHook) return gHook(text, caption, flags);
     auto messageBox = LazyProc<decltype(::MessageBoxA)>("user32.dll", "MessageBoxA");
-    return messageBox ? messageBox(nullptr, text.c_str(), caption.c_str(), flags) : 0;
+    return messageBox ? messageBox(owner, text.c_str(), caption.c_str(), flags) : 0;
 }
 
 MessageBoxHook StandardErrorMessageBox() {

@@ -2,6 +2,8 @@
 // The one way an engine shows a message box. The window shows a real box,
 // the console program prints to standard error, tests capture the text.
 
+#include <windows.h>
+
 #include <functional>
 #include <string>
 
@@ -19,6 +21,10 @@ MessageBoxHook SetMessageBoxHook(MessageBoxHook hook);
 bool HasMessageBoxHook();
 
 int ShowMessageBox(const std::string& text, const std::string& caption, unsigned flags);
+// The same box owned by a window: in front of it (a topmost one too), the
+// window waiting until it is read.
+int ShowMessageBoxOwnedBy(HWND owner, const std::string& text, const std::string& caption,
+                          unsigned flags);
 
 // A hook that writes "caption: text" to standard error and answers IDOK.
 MessageBoxHook StandardErrorMessageBox();

@@ -1,5 +1,7 @@
 #include "core/text.h"
 
+#include <windows.h>
+
 #include <algorithm>
 
 namespace core {
@@ -53,6 +55,23 @@ void BlankLineBreaks(std::string& text, size_t from) {
     std::replace_if(
         text.begin() + std::min(from, text.size()), text.end(),
         [](char c) { return c == '\r' || c == '\n'; }, ' ');
+}
+
+std::string WithoutQuotes(std::string_view name) {
+    if (name.size() >= 2 && name.front() == '"' && name.back() == '"') {
+        name = name.substr(1, name.size() - 2);
+    }
+    return std::string(name);
+}
+
+bool IsCodePageText(std::string_view text) {
+    // Most names are plain ASCII: no need to ask the system.
+    if (std::all_of(text.begin(), text.end(),
+                    [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        return true;
+    }
+    return ::MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, text.data(),
+                                 static_cast<int>(text.size()), nullptr, 0) > 0;
 }
 
 }  // namespace core

@@ -28,4 +28,12 @@ bool IsDriveRoot(std::string_view path);
 // from the system cannot end a line of a snapshot or a report early.
 void BlankLineBreaks(std::string& text, size_t from = 0);
 
+// A name without the double quotes around it, as a shortcut or a dropped
+// file passes it ("C:\Program Files\x\setup.exe"); unchanged otherwise.
+std::string WithoutQuotes(std::string_view name);
+
+// Whether text is a sequence of whole characters of the process code page,
+// as every name the system's "A" functions give is (ASCII text always is).
+bool IsCodePageText(std::string_view text);
+
 }  // namespace core

@@ -14,7 +14,7 @@ namespace files {
 // deleted, entries in both whose stamps differ to changed; full paths, in
 // snapshot order, a folder before its content. An abort returns normally
 // with what was found so far. Raises core::IoError when a snapshot cannot be
-// opened or read.
+// opened or read, core::CorruptSnapshot when one is not a directory snapshot.
 void CompareDirectories(const std::string& beforePath, const std::string& afterPath,
                         core::ResultList& added, core::ResultList& deleted,
                         core::ResultList& changed, const core::StatusProc& status);

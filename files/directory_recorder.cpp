@@ -4,6 +4,7 @@
 #include "core/text.h"
 #include "core/text_file.h"
 #include "files/folder_entries.h"
+#include "files/folder_identity.h"
 #include "files/folder_listing.h"
 #include "files/folders_ahead.h"
 #include "files/shorten_path.h"
@@ -19,7 +20,10 @@ constexpr int kDeepestStatusLevel = 3;
 
 // One folder's entries in snapshot order. Runs on the listing threads, so it
 // keeps its working text in a local.
-void GatherSorted(std::wstring& longPath, int level, int64_t localOffset, FolderListing& listing) {
+// A folder that is another watched root under another name (C:\ seen again
+// inside Z:\) is not entered: it is recorded once, as that root.
+void GatherSorted(std::wstring& longPath, int level, int64_t localOffset, const RootSet& roots,
+                  FolderListing& listing) {
     FolderEntries entries(longPath);
     std::string name;
     while (entries.Next()) {
@@ -27,7 +31,8 @@ void GatherSorted(std::wstring& longPath, int level, int64_t localOffset, Folder
         if (entry.cFileName[0] == L'.') continue;
         const bool folder = IsFolder(entry);
         const uint32_t size = folder ? 0 : entry.nFileSizeLow;
-        const bool enter = folder && !IsLinkedFolder(entry) && level < kDeepestLevel;
+        const bool enter = folder && !IsLinkedFolder(entry) && level < kDeepestLevel &&
+                           !IsWatchedRootBelow(longPath, entry, roots);
         name.clear();
         AppendEntryName(name, entry);
         listing.Add(name, entry.cFileName, StampValue(entry.ftLastWriteTime, size, localOffset),
@@ -87,9 +92,10 @@ void RecordDirectories(const std::string& snapshotPath, core::WatchList watchLis
                        const core::StatusProc& status, ListingAhead listingAhead) {
     core::TextWriter out(snapshotPath);
     const int64_t localOffset = LocalTimeOffset();
+    const RootSet roots(watchList);
     FoldersAhead ahead(
-        [localOffset](std::wstring& longPath, int level, FolderListing& listing) {
-            GatherSorted(longPath, level, localOffset, listing);
+        [localOffset, &roots](std::wstring& longPath, int level, FolderListing& listing) {
+            GatherSorted(longPath, level, localOffset, roots, listing);
         },
         listingAhead);
     Recorder recorder(out, ahead, status);

@@ -3,6 +3,7 @@
 #include "core/abort.h"
 #include "core/text.h"
 #include "files/folder_entries.h"
+#include "files/folder_identity.h"
 #include "files/folder_listing.h"
 #include "files/folders_ahead.h"
 #include "files/shorten_path.h"
@@ -29,14 +30,17 @@ bool IsNewer(const WIN32_FIND_DATAW& entry, const FILETIME& startTime) {
 
 // One folder's entries in the order the file system gives them, each marked
 // new (stamp 1) or not. Runs on the listing threads.
-void GatherTimes(std::wstring& longPath, int level, FILETIME startTime, FolderListing& listing) {
+void GatherTimes(std::wstring& longPath, int level, FILETIME startTime, const RootSet& roots,
+                 FolderListing& listing) {
     FolderEntries entries(longPath);
     std::string name;
     while (entries.Next()) {
         const WIN32_FIND_DATAW& entry = entries.Entry();
         const bool isFolder = IsFolder(entry);
         if (isFolder && entry.cFileName[0] == L'.') continue;
-        const bool enter = isFolder && !IsLinkedFolder(entry) && level < kDeepestLevel;
+        // Another watched root under another name is scanned once, as that root.
+        const bool enter = isFolder && !IsLinkedFolder(entry) && level < kDeepestLevel &&
+                           !IsWatchedRootBelow(longPath, entry, roots);
         name.clear();
         AppendEntryName(name, entry);
         listing.Add(name, entry.cFileName, IsNewer(entry, startTime) ? 1 : 0, isFolder, enter);
@@ -114,9 +118,10 @@ void ScanFileTimes(core::ResultList& result, FILETIME startTime, core::WatchList
 void ScanFileTimeRecords(core::ChangeRecords& records, FILETIME startTime,
                          core::WatchList watchList, const core::StatusProc& status,
                          ListingAhead listingAhead) {
+    const RootSet roots(watchList);
     FoldersAhead ahead(
-        [startTime](std::wstring& longPath, int level, FolderListing& listing) {
-            GatherTimes(longPath, level, startTime, listing);
+        [startTime, &roots](std::wstring& longPath, int level, FolderListing& listing) {
+            GatherTimes(longPath, level, startTime, roots, listing);
         },
         listingAhead);
     Scanner scanner(records, ahead, status);

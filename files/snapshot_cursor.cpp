@@ -1,5 +1,7 @@
 #include "files/snapshot_cursor.h"
 
+#include "core/corrupt_snapshot.h"
+#include "core/text.h"
 #include "files/entry_order.h"
 
 #include <algorithm>
@@ -8,6 +10,22 @@ namespace files {
 namespace {
 
 constexpr size_t kStampBytes = 4;
+constexpr const char* kCorruptText = "Stored directory data is corrupted";
+
+// The bytes the recorder raises out of a stamp (a line reader would trip on them).
+bool IsStampByte(unsigned char c) {
+    return c != 0x00 && c != 0x08 && c != 0x09 && c != 0x0A && c != 0x0D && c != 0x1A;
+}
+
+// A name as the file system lists it: no control bytes, no separators, and
+// whole characters of the code page the recorder wrote it in.
+bool IsEntryName(std::string_view name) {
+    if (name.empty()) return false;
+    for (char c : name) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == '\\' || c == '/') return false;
+    }
+    return core::IsCodePageText(name);
+}
 
 }  // namespace
 
@@ -22,6 +40,7 @@ void SnapshotCursor::Advance() {
         return;
     }
     if (!line_.empty() && line_[0] == '0') {
+        if (line_.size() < 2) throw core::CorruptSnapshot(kCorruptText, reader_.Path());
         path_.assign(line_, 1);
         rootLength_ = path_.size();
         partStarts_.clear();
@@ -29,14 +48,11 @@ void SnapshotCursor::Advance() {
         stampLength_ = 0;
         return;
     }
-    // The snapshot is trusted to come from the recorder; a line that did not
-    // (a level byte below "1", a short line) still gives a path and never
-    // more names than levels, so the merge goes on and ends.
-    const int level = line_.empty() ? 1 : std::max(1, static_cast<unsigned char>(line_[0]) - '0');
-    stampLength_ = std::min(kStampBytes, line_.empty() ? 0 : line_.size() - 1);
+    CheckEntryLine();
+    const int level = static_cast<unsigned char>(line_[0]) - '0';
+    stampLength_ = kStampBytes;
     std::copy_n(line_.data() + 1, stampLength_, stamp_);
-    const std::string_view name =
-        std::string_view(line_).substr(std::min(line_.size(), 1 + kStampBytes));
+    const std::string_view name = std::string_view(line_).substr(1 + kStampBytes);
 
     // A sibling or an entry further up: cut the path back to its parent.
     if (level_ >= level && !partStarts_.empty()) {
@@ -49,6 +65,19 @@ void SnapshotCursor::Advance() {
     partStarts_.push_back(path_.size());
     path_.append(name);
     level_ = level;
+}
+
+void SnapshotCursor::CheckEntryLine() const {
+    // An entry line lies inside a root, at most one level below the line
+    // before it, with a whole stamp and a name: random bytes, a file from
+    // elsewhere or a line cut short fail here instead of reaching the report.
+    const int level = line_.empty() ? 0 : static_cast<unsigned char>(line_[0]) - '0';
+    const bool ok =
+        line_.size() > 1 + kStampBytes && !path_.empty() && level >= 1 && level <= level_ + 1 &&
+        std::all_of(line_.begin() + 1, line_.begin() + 1 + kStampBytes,
+                    [](char c) { return IsStampByte(static_cast<unsigned char>(c)); }) &&
+        IsEntryName(std::string_view(line_).substr(1 + kStampBytes));
+    if (!ok) throw core::CorruptSnapshot(kCorruptText, reader_.Path());
 }
 
 std::string_view SnapshotCursor::Part(size_t index) const {

@@ -18,7 +18,9 @@ public:
     explicit SnapshotCursor(core::TextReader& reader);
 
     // Reads the next line; at the end of the file the level becomes kEndMark
-    // and the path empty. Raises core::IoError when the file cannot be read.
+    // and the path empty. Raises core::IoError when the file cannot be read,
+    // core::CorruptSnapshot ("Stored directory data is corrupted") for a line
+    // the recorder cannot have written there.
     void Advance();
 
     int Level() const { return level_; }  // 0 for a root line
@@ -32,6 +34,7 @@ public:
     friend int CompareAtSameLevel(const SnapshotCursor& a, const SnapshotCursor& b);
 
 private:
+    void CheckEntryLine() const;
     std::string_view Part(size_t index) const;
 
     core::TextReader& reader_;

@@ -4,6 +4,7 @@
 #include "core/text_file.h"
 #include "ini/ini_order.h"
 #include "ini/ini_records.h"
+#include "ini/ini_snapshot_check.h"
 
 #include <string_view>
 #include <utility>
@@ -14,9 +15,10 @@ namespace {
 // The line one side of the merge looks at. A finished side holds the end
 // mark, which sorts above every line, so the other side's lines come first.
 struct IniCursor {
-    explicit IniCursor(const std::string& path) : reader(path) {}
+    explicit IniCursor(const std::string& path) : reader(path), check(path) {}
 
     core::TextReader reader;
+    IniSnapshotCheck check;
     bool atEnd = false;
     std::string line;
     std::string key;    // empty for a section line and at the end
@@ -41,6 +43,7 @@ void ReadIniSnapshotLine(IniCursor& side) {
         side.value.clear();
         return;
     }
+    side.check.Check(side.line);
     SplitKeyAndValue(side);
 }
 

@@ -13,8 +13,8 @@ namespace ini {
 // both hold with different values goes to keysChanged as the before line +
 // " to " + the new value; section lines only after or only before go to
 // sectionsAdded or sectionsDeleted. Raises IoError when a snapshot cannot be
-// opened or read (the before-snapshot is opened first); the lists then hold
-// what was found so far.
+// opened or read (the before-snapshot is opened first), core::CorruptSnapshot
+// when one is not an INI snapshot; the lists then hold what was found so far.
 void CompareIniFiles(const std::string& beforePath, const std::string& afterPath,
                      core::ResultList& keysAdded, core::ResultList& keysDeleted,
                      core::ResultList& keysChanged, core::ResultList& sectionsAdded,

@@ -2,24 +2,19 @@
 // One entry of a registry snapshot as the comparer sees it, read strictly
 // forward, and the order in which two entries are merged.
 
+#include "core/corrupt_snapshot.h"
 #include "core/text_file.h"
 
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace registry {
 
-// A snapshot that does not have the shape the recorder writes. The text is
-// the message alone; the snapshot's name comes apart, for callers that print it.
-class CorruptSnapshot : public std::runtime_error {
+// A registry snapshot that does not have the shape the recorder writes.
+class CorruptSnapshot : public core::CorruptSnapshot {
 public:
     explicit CorruptSnapshot(std::string path = {})
-        : std::runtime_error("Stored Registry data is corrupted"), path_(std::move(path)) {}
-    const std::string& Path() const noexcept { return path_; }
-
-private:
-    std::string path_;
+        : core::CorruptSnapshot("Stored Registry data is corrupted", std::move(path)) {}
 };
 
 struct SnapshotEntry {

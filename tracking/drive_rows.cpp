@@ -1,5 +1,7 @@
 #include "tracking/drive_rows.h"
 
+#include "tracking/watched_once.h"
+
 #include <windows.h>
 
 namespace tracking {
@@ -29,7 +31,7 @@ core::WatchList BuildWatchList(const std::vector<DriveRow>& rows) {
     for (const DriveRow& row : rows) {
         if (row.state > 0) list.push_back(row.folder);
     }
-    return list;
+    return WatchEachFolderOnce(list);
 }
 
 const char* DriveStateCaption(int state) {

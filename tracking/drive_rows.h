@@ -34,7 +34,8 @@ std::vector<DriveRow> MakeDriveRows(unsigned long logicalDrives, const DriveType
 // The rows of this machine (GetLogicalDrives, GetDriveTypeA).
 std::vector<DriveRow> SystemDriveRows();
 
-// The folder of every watched row (state above 0), in row order.
+// The folder of every watched row (state above 0), in row order, each
+// folder once (two rows on one folder under two letters give the first).
 core::WatchList BuildWatchList(const std::vector<DriveRow>& rows);
 
 // The caption of a state label: "NO", "YES", "DIR>"; empty for other numbers.

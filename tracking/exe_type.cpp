@@ -47,8 +47,16 @@ ExeType ClassifyByShell(const std::string& name, const std::string& extension) {
     }
 }
 
-// Windows NT: the binary-type query.
+bool IsFolder(const std::string& name) {
+    const DWORD attributes = ::GetFileAttributesA(name.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// Windows NT: the binary-type query. It fails for a batch file, which the
+// system runs all the same (through its command interpreter), so batch files
+// are known by their extension first.
 ExeType ClassifyByBinaryType(const std::string& name, const std::string& extension) {
+    if (extension == ".BAT" || extension == ".CMD") return 3;
     DWORD binaryType = 0;
     if (!::GetBinaryTypeA(name.c_str(), &binaryType)) return -2;
     switch (binaryType) {
@@ -93,6 +101,9 @@ unsigned long PlatformId() {
 
 ExeType GetExeType(const std::string& name, unsigned long platformId) {
     if (name.empty()) return 0;
+    // Before the name test: a folder's name rarely has an extension, and
+    // "incomplete" would not tell the user what is wrong.
+    if (IsFolder(name)) return kExeTypeFolder;
     if (IsIncompleteName(name)) return -3;
     if (!core::IsExistingFile(name)) return -1;
     const std::string extension = UpperExtension(name);
@@ -120,6 +131,10 @@ std::string ExeTypeName(ExeType code) {
             return "File does not exist";
         case -2:
             return "Not an executable file";
+        case -3:
+            return "Incomplete name: no file extension";
+        case kExeTypeFolder:
+            return "This is a folder, not a file";
         default:
             return {};
     }

@@ -7,8 +7,10 @@
 namespace tracking {
 
 // Install program codes: 0 none (two-phase), 1-3 DOS programs, 4-5 Windows
-// programs, 6 setup .INF file, below 0 refusals.
+// programs, 6 setup .INF file, below 0 refusals: -1 no such file, -2 not an
+// executable file, -3 a name without a whole extension, -4 a folder.
 using ExeType = std::int32_t;
+inline constexpr ExeType kExeTypeFolder = -4;
 
 inline constexpr unsigned long kPlatformWindows = 1;  // VER_PLATFORM_WIN32_WINDOWS
 inline constexpr unsigned long kPlatformNt = 2;       // VER_PLATFORM_WIN32_NT
@@ -25,10 +27,12 @@ const PlatformVersion& CurrentPlatformVersion();
 unsigned long PlatformId();
 
 // The ExeType code of the named file, classified as `platformId` does it; the name
-// is used as typed (relative to the current folder). Never raises.
+// is used as typed (relative to the current folder). A folder gives -4 first;
+// on Windows NT a .BAT or .CMD file is a batch file (3) by its extension.
+// Never raises.
 ExeType GetExeType(const std::string& name, unsigned long platformId);
 
-// The type name shown for a code; empty for codes without one.
+// The type name shown for a code (the reason for a refusal); empty for codes without one.
 std::string ExeTypeName(ExeType code);
 
 }  // namespace tracking

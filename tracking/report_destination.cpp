@@ -4,6 +4,7 @@
 #include "core/io_error.h"
 #include "core/locale_compare.h"
 #include "core/text.h"
+#include "files/folder_identity.h"
 #include "tracking/run.h"
 
 #include <windows.h>
@@ -29,22 +30,6 @@ bool IsReservedBaseName(std::string_view name) {
            upper[3] >= '1' && upper[3] <= '9';
 }
 
-// True when both names lead to one folder, however they spell it (another
-// drive letter for the same place, a short name, a different case).
-bool SameFolder(const std::string& a, const std::string& b) {
-    auto identify = [](const std::string& folder, BY_HANDLE_FILE_INFORMATION& info) {
-        core::FileHandle handle(
-            ::CreateFileA(folder.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                          nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-        return handle && ::GetFileInformationByHandle(handle.Get(), &info);
-    };
-    BY_HANDLE_FILE_INFORMATION infoA{}, infoB{};
-    if (!identify(a, infoA) || !identify(b, infoB)) return false;
-    return infoA.dwVolumeSerialNumber == infoB.dwVolumeSerialNumber &&
-           infoA.nFileIndexHigh == infoB.nFileIndexHigh &&
-           infoA.nFileIndexLow == infoB.nFileIndexLow;
-}
-
 }  // namespace
 
 bool IsDeviceName(const std::string& path) {
@@ -61,11 +46,21 @@ std::string WorkFileNamedBy(const std::string& path, const WorkFileSet& files) {
     for (const std::string& name : WorkFileNames(files)) {
         if (!core::LocaleEqual(core::FileNamePart(path), core::FileNamePart(name))) continue;
         if (core::LocaleEqual(path, name) ||
-            SameFolder(std::string(core::FolderPart(path)), std::string(core::FolderPart(name)))) {
+            files::SameFolder(std::string(core::FolderPart(path)),
+                              std::string(core::FolderPart(name)))) {
             return name;
         }
     }
     return {};
+}
+
+std::string MissingDriveOf(const std::string& path) {
+    const bool lettered =
+        path.size() >= 2 && path[1] == ':' &&
+        ((path[0] >= 'a' && path[0] <= 'z') || (path[0] >= 'A' && path[0] <= 'Z'));
+    if (!lettered) return {};
+    const std::string root = path.substr(0, 2) + "\\";
+    return ::GetDriveTypeA(root.c_str()) == DRIVE_NO_ROOT_DIR ? path.substr(0, 2) : std::string();
 }
 
 bool ProbeReportDestination(const std::string& path) {

@@ -14,6 +14,10 @@ namespace tracking {
 // namespace (\\.\).
 bool IsDeviceName(const std::string& path);
 
+// The drive of a full path ("Q:") when the system has no such drive; empty
+// for a drive that exists and for a path without a drive letter (\\server\share).
+std::string MissingDriveOf(const std::string& path);
+
 // The run's work file that `path` names (case ignored, its folder however
 // spelt), or empty when it names none.
 std::string WorkFileNamedBy(const std::string& path, const WorkFileSet& files);

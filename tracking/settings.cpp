@@ -12,6 +12,20 @@ void WriteListSection(SettingsKey& key, std::string_view section,
     for (const std::string& item : items) key.WriteString(section, item, "T");
 }
 
+// The names of a list section's values. The unnamed (default) value names
+// nothing: a registry editor shows it in every key, and a user may fill it.
+std::vector<std::string> NamedValues(const SettingsKey& key, std::string_view section) {
+    std::vector<std::string> names = key.ValueNames(section);
+    std::erase_if(names, [](const std::string& name) { return name.empty(); });
+    return names;
+}
+
+// A state the rows do not know (edited by hand, or a later version's) is NO:
+// a row that shows a state it does not watch misleads.
+int32_t KnownDriveState(int32_t state) {
+    return state >= kDriveNo && state <= kDriveDir ? state : kDriveNo;
+}
+
 }  // namespace
 
 std::string DriveValueName(size_t row) {
@@ -22,8 +36,8 @@ Settings ReadSettings(const SettingsKey& key, size_t driveRowCount) {
     Settings settings;
     settings.firstTime = key.ReadBool(kSettingsSection, kFirstTimeValue, true);
     settings.trackMode = key.ReadInteger(kSettingsSection, kTrackModeValue, 1);
-    settings.iniFiles = key.ValueNames(kIniSectionRead);
-    settings.keysToIgnore = key.ValueNames(kKeysToIgnoreSection);
+    settings.iniFiles = NamedValues(key, kIniSectionRead);
+    settings.keysToIgnore = NamedValues(key, kKeysToIgnoreSection);
     settings.jsonReport = key.ReadBool(kSettingsSection, kJsonReportValue, false);
     settings.htmlReport = key.ReadBool(kSettingsSection, kHtmlReportValue, false);
     for (size_t page = 0; page < kSkipPageNames.size(); ++page) {
@@ -32,7 +46,7 @@ Settings ReadSettings(const SettingsKey& key, size_t driveRowCount) {
     }
     for (size_t row = 0; row < driveRowCount; ++row) {
         StoredDrive drive;
-        drive.state = key.ReadInteger(kWatchDriveSection, DriveValueName(row), 0);
+        drive.state = KnownDriveState(key.ReadInteger(kWatchDriveSection, DriveValueName(row), 0));
         std::string letterRoot = std::string(1, static_cast<char>('a' + row)) + ":\\";
         drive.folder = key.ReadString(kWatchDirSection, DriveValueName(row), letterRoot);
         settings.drives.push_back(drive);
@@ -73,7 +87,8 @@ void WritePagesToSkip(SettingsKey& key, const SkipPages& pages) {
 void WriteReportForms(SettingsKey& key, bool jsonReport, bool htmlReport) {
     // Off is the value's absence: a user who never ticks them keeps the
     // settings key as it always was.
-    for (auto [name, on] : {std::pair{kJsonReportValue, jsonReport}, {kHtmlReportValue, htmlReport}}) {
+    for (auto [name, on] :
+         {std::pair{kJsonReportValue, jsonReport}, {kHtmlReportValue, htmlReport}}) {
         if (on)
             key.WriteBool(kSettingsSection, name, true);
         else

@@ -54,7 +54,9 @@ struct Settings {
 };
 
 // Every section with its defaults. `driveRows` rows are read; an absent
-// folder reads as the row's letter (a for row 0, b for row 1, ...) and ":\".
+// folder reads as the row's letter (a for row 0, b for row 1, ...) and ":\",
+// a state other than 0, 1 or 2 as 0. Unnamed values of the list sections are
+// left out.
 Settings ReadSettings(const SettingsKey& key, size_t driveRowCount);
 
 // What the close of the window stores, in its order: the drive rows (rows

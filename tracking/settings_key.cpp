@@ -24,10 +24,29 @@ core::RegKey CreateUserKey(const std::string& path) {
 
 SettingsKey::SettingsKey(std::string path) : path_(std::move(path)), key_(CreateUserKey(path_)) {}
 
+SettingsKey SettingsKey::ForReading(std::string path) {
+    core::RegKey key;
+    // A key that can be read but not written (a policy, a locked profile)
+    // still gives its values; a closed handle below makes every read a default.
+    if (::RegOpenKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, KEY_READ, key.Receive()) !=
+        ERROR_SUCCESS) {
+        key.Reset();
+    }
+    return SettingsKey(std::move(path), std::move(key), /*readOnly=*/true);
+}
+
+SettingsKey SettingsKey::ForLoading(std::string path) {
+    try {
+        return SettingsKey(path);
+    } catch (const RegistryError&) {
+        return ForReading(std::move(path));
+    }
+}
+
 core::RegKey SettingsKey::OpenSection(std::string_view section) const {
     core::RegKey key;
-    if (::RegOpenKeyExA(key_.Get(), std::string(section).c_str(), 0, KEY_READ, key.Receive()) !=
-        ERROR_SUCCESS) {
+    if (!key_ || ::RegOpenKeyExA(key_.Get(), std::string(section).c_str(), 0, KEY_READ,
+                                 key.Receive()) != ERROR_SUCCESS) {
         key.Reset();
     }
     return key;
@@ -35,7 +54,8 @@ core::RegKey SettingsKey::OpenSection(std::string_view section) const {
 
 core::RegKey SettingsKey::CreateSection(std::string_view section) {
     core::RegKey key;
-    if (::RegCreateKeyExA(key_.Get(), std::string(section).c_str(), 0, nullptr, 0,
+    if (readOnly_ || !key_ ||
+        ::RegCreateKeyExA(key_.Get(), std::string(section).c_str(), 0, nullptr, 0,
                           KEY_READ | KEY_WRITE, nullptr, key.Receive(), nullptr) != ERROR_SUCCESS) {
         throw RegistryError("Failed to create key " + Joined(path_, section));
     }
@@ -74,7 +94,28 @@ std::string SettingsKey::ReadString(std::string_view section, std::string_view n
 int32_t SettingsKey::ReadInteger(std::string_view section, std::string_view name,
                                  int32_t fallback) const {
     std::optional<std::string> text = ReadText(section, name);
-    return text ? ParseStoredInteger(*text, fallback) : fallback;
+    if (text) return ParseStoredInteger(*text, fallback);
+    return ReadBinaryNumber(section, name).value_or(fallback);
+}
+
+std::optional<int32_t> SettingsKey::ReadBinaryNumber(std::string_view section,
+                                                     std::string_view name) const {
+    core::RegKey key = OpenSection(section);
+    if (!key) return std::nullopt;
+    DWORD type = 0;
+    uint64_t number = 0;
+    DWORD size = sizeof number;
+    if (::RegQueryValueExA(key.Get(), std::string(name).c_str(), nullptr, &type,
+                           reinterpret_cast<BYTE*>(&number), &size) != ERROR_SUCCESS) {
+        return std::nullopt;
+    }
+    if (type == REG_DWORD && size == sizeof(DWORD)) {
+        return static_cast<int32_t>(static_cast<uint32_t>(number));
+    }
+    if (type == REG_QWORD && size == sizeof number && number <= INT32_MAX) {
+        return static_cast<int32_t>(number);
+    }
+    return std::nullopt;
 }
 
 bool SettingsKey::ReadBool(std::string_view section, std::string_view name, bool fallback) const {
@@ -144,7 +185,7 @@ void SettingsKey::WriteFileTime(std::string_view section, std::string_view name,
 }
 
 void SettingsKey::DeleteSection(std::string_view section) {
-    ::RegDeleteTreeA(key_.Get(), std::string(section).c_str());
+    if (key_) ::RegDeleteTreeA(key_.Get(), std::string(section).c_str());
 }
 
 void SettingsKey::DeleteValue(std::string_view section, std::string_view name) {

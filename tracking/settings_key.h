@@ -31,11 +31,22 @@ class SettingsKey {
 public:
     // Opens HKEY_CURRENT_USER\path, created when missing; raises RegistryError.
     explicit SettingsKey(std::string path = std::string(kSettingsKeyPath));
+    // Opens the key for reading only, never creating it and never raising: a
+    // key that is missing or cannot be opened reads as empty (every default).
+    // Its writes raise RegistryError; its sections can still be deleted (the
+    // load's own clean-up), which fails silently where it may not.
+    static SettingsKey ForReading(std::string path = std::string(kSettingsKeyPath));
+    // The key as the load opens it: created when missing, as the constructor
+    // does; when it cannot be created or written, opened for reading only.
+    // Never raises.
+    static SettingsKey ForLoading(std::string path = std::string(kSettingsKeyPath));
 
     const std::string& Path() const { return path_; }
 
     // Reading never raises: a section that cannot be opened, or a value that
-    // is absent or not text, gives the fallback (or nothing).
+    // is absent or not text, gives the fallback (or nothing). A number is
+    // read from text, or from a DWORD or QWORD that a registry editor made
+    // (a QWORD beyond 32 bits gives the fallback).
     std::optional<std::string> ReadText(std::string_view section, std::string_view name) const;
     std::string ReadString(std::string_view section, std::string_view name,
                            const std::string& fallback) const;
@@ -59,13 +70,17 @@ public:
     void DeleteValue(std::string_view section, std::string_view name);
 
 private:
+    SettingsKey(std::string path, core::RegKey key, bool readOnly)
+        : path_(std::move(path)), key_(std::move(key)), readOnly_(readOnly) {}
     core::RegKey OpenSection(std::string_view section) const;  // empty when it cannot be opened
-    core::RegKey CreateSection(std::string_view section);      // raises RegistryError
+    std::optional<int32_t> ReadBinaryNumber(std::string_view section, std::string_view name) const;
+    core::RegKey CreateSection(std::string_view section);  // raises RegistryError
     void SetValue(const core::RegKey& key, std::string_view name, DWORD type, const void* data,
                   size_t size);
 
     std::string path_;
     core::RegKey key_;
+    bool readOnly_ = false;
 };
 
 // Creates HKEY_CURRENT_USER\path (and the keys on the way); raises

@@ -4,13 +4,27 @@
 #include "core/locale_compare.h"
 #include "core/text.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace tracking {
 namespace {
 
-std::string MissingIniText(const std::string& path) {
-    return "The file " + path + ", specified as an INI File for Sentrix  to Watch, does not exist!";
+// One warning for all the missing files: a list of thousands would
+// otherwise be as many boxes before the window appears.
+constexpr size_t kMissingIniFilesNamed = 10;
+
+std::string MissingIniText(const std::vector<std::string>& missing) {
+    if (missing.size() == 1) {
+        return "The file " + missing[0] +
+               ", specified as an INI File for Sentrix  to Watch, does not exist!";
+    }
+    std::string text = "These files, specified as INI Files for Sentrix  to Watch, do not exist:";
+    const size_t named = std::min(missing.size(), kMissingIniFilesNamed);
+    for (size_t i = 0; i < named; ++i) text += "\n" + missing[i];
+    if (missing.size() > named)
+        text += "\nand " + std::to_string(missing.size() - named) + " more.";
+    return text;
 }
 
 constexpr const char* kDrivesChangedText =
@@ -29,12 +43,11 @@ std::vector<std::string> IniFilesAtStart(const Settings& stored, const std::stri
         return files;
     }
     if (runStored) return files;
-    for (size_t i = files.size(); i-- > 0;) {
-        if (fileExists(files[i])) continue;
-        warnings.push_back({MissingIniText(files[i]), kIniFilesHelpContext});
-        files.erase(files.begin() + static_cast<std::ptrdiff_t>(i));
-    }
-    return files;
+    std::vector<std::string> kept;
+    std::vector<std::string> missing;
+    for (std::string& file : files) (fileExists(file) ? kept : missing).push_back(std::move(file));
+    if (!missing.empty()) warnings.push_back({MissingIniText(missing), kIniFilesHelpContext});
+    return kept;
 }
 
 std::vector<std::string> IgnoredBranches(const Settings& stored, bool firstStart) {

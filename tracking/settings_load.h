@@ -38,12 +38,13 @@ struct LoadedChoices {
 using FileExistsProc = std::function<bool(const std::string& path)>;
 
 // The load rules over what ReadSettings gave: first-start defaults, the
-// missing-INI warning (items checked from last to first, each missing one
-// dropped), the upper-cased ignore list, the skip boxes, and the drive test
-// against `rows` (the window's current rows) with its warning. With
-// `runStored` (a stored run is about to resume) the INI list is the run's
-// own and is kept whole: a file missing now was recorded by the run, and its
-// comparison reports it. `windowsDir` ends with a backslash.
+// missing-INI warning (one for all the missing items, naming the first ten
+// and counting the rest; each missing one dropped), the upper-cased ignore
+// list, the skip boxes, and the drive test against `rows` (the window's
+// current rows) with its warning. With `runStored` (a stored run is about to
+// resume) the INI list is the run's own and is kept whole: a file missing now
+// was recorded by the run, and its comparison reports it. `windowsDir` ends
+// with a backslash.
 LoadedChoices ApplyLoadRules(const Settings& stored, std::vector<DriveRow> rows,
                              const std::string& windowsDir, bool runStored,
                              const FileExistsProc& fileExists);

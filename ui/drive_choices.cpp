@@ -8,6 +8,7 @@
 #include "ui/toolkit/text_extent.h"
 
 #include "core/io_error.h"
+#include "tracking/watched_once.h"
 
 namespace ui {
 namespace {
@@ -149,11 +150,11 @@ void TForm1::EnableNextForDrives() {
     SetEnabled(kIdBtnNext, watched);
 }
 
-core::WatchList TForm1::BuildWatchList() {
+core::WatchList TForm1::BuildWatchList(std::vector<std::string>* notes) {
     core::WatchList list;
     for (int i = 0; i < DriveRowCount(); ++i)
         if (DriveState(i) > 0) list.push_back(Text(kIdDriveDirLabel0 + i));
-    return list;
+    return tracking::WatchEachFolderOnce(list, notes);
 }
 
 }  // namespace ui

@@ -5,10 +5,21 @@
 
 #include "ui/toolkit/file_dialog.h"
 
+#include "core/text.h"
+
 namespace ui {
 
 void TForm1::EditInstallNameChange() {
-    ExeType = tracking::GetExeType(Text(kIdEditInstallName), tracking::PlatformId());
+    const std::string typed = Text(kIdEditInstallName);
+    const std::string name = core::WithoutQuotes(typed);
+    if (name != typed) {
+        // A name pasted in quotes (as the shell copies a path): the quotes go,
+        // the caret stays at the end of the name.
+        SetText(kIdEditInstallName, name);
+        const auto end = static_cast<WPARAM>(name.size());
+        SendMessageA(Item(kIdEditInstallName), EM_SETSEL, end, static_cast<LPARAM>(end));
+    }
+    ExeType = tracking::GetExeType(name, tracking::PlatformId());
     SetText(kIdInstNameLabel, tracking::ExeTypeName(ExeType));
     SetEnabled(kIdBtnNext, ExeType >= 0);
 }

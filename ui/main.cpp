@@ -3,10 +3,15 @@
 #include "ui/main_form.h"
 
 #include "ui/toolkit/application.h"
+#include "ui/toolkit/error_report.h"
 
 #include <windows.h>
 
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+#include <stdexcept>
+
+namespace {
+
+int RunWindow() {
     auto& app = toolkit::App();
     app.Initialize();
     ui::MainFormOptions options;
@@ -16,4 +21,20 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     if (form.CleanRegistryFlag || app.Terminated()) return 0;
     form.Show();
     return app.Run();
+}
+
+}  // namespace
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+    // Whatever escapes the window is shown and ends the program with 1: an
+    // unhandled failure would end it without a word (terminate, exit code 3).
+    try {
+        return RunWindow();
+    } catch (const std::exception& failure) {
+        toolkit::ShowErrorReport(nullptr, failure);
+    } catch (...) {
+        toolkit::ShowErrorReport(nullptr,
+                                 std::runtime_error("Sentrix stopped on an unknown failure"));
+    }
+    return 1;
 }

@@ -6,6 +6,7 @@
 #include "ui/toolkit/message_box.h"
 
 #include "core/abort.h"
+#include "core/text.h"
 #include "tracking/platform.h"
 
 namespace ui {
@@ -93,7 +94,8 @@ void TForm1::FormCreate() {
     // Until the settings store loads them, the tracking mode is the first start's.
     SetChecked(TrackMode ? kIdRBtnDiskContents : kIdRBtnFileTime, true);
     SetText(kIdFpTrackModeLabel, Text(TrackMode ? kIdRBtnDiskContents : kIdRBtnFileTime));
-    std::string installProgram = InstallProgramArgument(options_.commandLine);
+    // A shortcut or a dropped file passes the name in quotes.
+    std::string installProgram = core::WithoutQuotes(InstallProgramArgument(options_.commandLine));
     if (!installProgram.empty()) SetText(kIdEditInstallName, installProgram);
     SetEnabled(kIdBtnNext, true);
     // One run per program folder: a window started while another run is at

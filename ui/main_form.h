@@ -98,8 +98,9 @@ public:
     // The application's help handler: true lets the help system go on.
     bool HelpHook(unsigned command, unsigned long data);
 
-    // The watched roots of the drive rows, in row order.
-    core::WatchList BuildWatchList();
+    // The watched roots of the drive rows, in row order, each folder once
+    // (a note for each row on a folder already watched under another name).
+    core::WatchList BuildWatchList(std::vector<std::string>* notes = nullptr);
 
     // The status routine of a run: both lines set and painted at once.
     void ShowStatus(const std::string& caption, const std::string& detail);
@@ -198,6 +199,7 @@ private:
     void ShowEndPage(int page, int focus);
     void SetClientSizeTo(int id, int right, int below);
     void DeleteWorkFilesUnlessStored();
+    void NoteFoldersWatchedOnce();
     // The run lock: at start-up (refusing the start when another run holds
     // it) and at Finish (refusing the run).
     bool TakeRunLockAtStart();

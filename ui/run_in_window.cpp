@@ -19,6 +19,8 @@
 #include "tracking/report_writer.h"
 #include "tracking/run_state.h"
 
+#include <richedit.h>
+
 #include <fstream>
 #include <sstream>
 
@@ -119,6 +121,7 @@ void TForm1::ShowRunStrip() {
 }
 
 void TForm1::BtnFinishClick() {
+    NoteFoldersWatchedOnce();
     if (!EnsureUsableReportName() || !TakeRunLockForRun()) return;
     if (StoredRunWaiting()) {
         runLock_.Release();
@@ -162,6 +165,17 @@ void TForm1::BtnFinishClick() {
         ShowStatus("ERROR. ", tracking::FailedLaunchMessage(code, Text(kIdEditInstallName)));
         RunState = 3;
     }
+}
+
+// Two rows on one folder under two names: said once, before the run, which
+// watches the folder once.
+void TForm1::NoteFoldersWatchedOnce() {
+    std::vector<std::string> notes;
+    BuildWatchList(&notes);
+    if (notes.empty()) return;
+    std::string text;
+    for (const std::string& note : notes) text += (text.empty() ? "" : "\n") + note + ".";
+    toolkit::ShowMessage(Handle(), text, MB_OK | MB_ICONINFORMATION);
 }
 
 bool TForm1::TakeRunLockForRun() {
@@ -274,7 +288,13 @@ void TForm1::ReportNotWritten(std::uint8_t waitingState, const std::exception& f
 void TForm1::ShowReportPage(const std::string& reportName) {
     // A resumed run may have been given its name only at this start.
     SetReportName(reportName);
-    SetText(kIdRichEdit1, FileText(reportName));
+    const std::string report = FileText(reportName);
+    // A rich edit takes 32,767 characters until told otherwise: a longer
+    // report would be cut short in the preview without a word.
+    const auto needed = static_cast<LPARAM>(report.size() + 1);
+    if (SendMessageW(Item(kIdRichEdit1), EM_GETLIMITTEXT, 0, 0) < needed)
+        SendMessageW(Item(kIdRichEdit1), EM_EXLIMITTEXT, 0, needed);
+    SetText(kIdRichEdit1, report);
     ShowEndPage(kReportPage, kIdRichEdit1);
 }
 

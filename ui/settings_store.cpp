@@ -69,18 +69,16 @@ std::vector<tracking::DriveRow> TForm1::CurrentDriveRows() {
 
 void TForm1::ApplyDriveRows(const std::vector<tracking::DriveRow>& rows) {
     for (int i = 0; i < DriveRowCount() && i < static_cast<int>(rows.size()); ++i) {
-        if (rows[i].state >= kDriveNo && rows[i].state <= kDriveDir) {
-            SetDriveState(i, rows[i].state);
-        } else {
-            // A number the rows do not know: kept in the tag, the label as it was.
-            Get(kIdDriveStateLabel0 + i).tag = rows[i].state;
-        }
+        // The load gives only the states the rows know (any other reads as NO).
+        SetDriveState(i, rows[i].state);
         SetDriveDir(i, rows[i].folder);
     }
 }
 
 void TForm1::LoadSettings() {
-    tracking::SettingsKey key(options_.settingsKeyPath);
+    // A key that cannot be written must not keep the window from opening: it
+    // is read as it is, and a failed save at close says so in the error report.
+    tracking::SettingsKey key = tracking::SettingsKey::ForLoading(options_.settingsKeyPath);
     const tracking::StoredRun stored = tracking::ReadStoredRun(key);
     const bool runStored = stored.Kind() != tracking::ResumeKind::None;
     tracking::LoadedChoices choices =

@@ -2,6 +2,7 @@
 // rules, real trees under Wine for what a user sees.
 
 #include "core/abort.h"
+#include "core/corrupt_snapshot.h"
 #include "core/io_error.h"
 #include "files/directory_comparer.h"
 #include "files/directory_recorder.h"
@@ -11,6 +12,7 @@
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <functional>
 #include <vector>
@@ -167,10 +169,51 @@ TEST_F(ComparerTest, MissingSnapshotRaisesTheIoErrorWithTheListsEmptied) {
     EXPECT_EQ(found, Found{});
 }
 
-TEST_F(ComparerTest, FileThatIsNoSnapshotStillEnds) {
-    const std::string junk = std::string("garbage\r\n\r\n/xx\r\n1ab\r\n\x01\x02\r\n9zzzzdeep\r\n");
-    const Found found = Compare(junk, Root("c:\\") + Entry('1', "aaaa", "A"));
-    EXPECT_LE(found.added.size() + found.deleted.size() + found.changed.size(), 8u);
+// Lines the recorder cannot have written: the comparison refuses the file,
+// naming it, instead of reporting garbage as added or deleted entries.
+TEST_F(ComparerTest, ACorruptedSnapshotIsRefusedByName) {
+    const std::string good = Root("c:\\") + Entry('1', "aaaa", "A") + Entry('2', "bbbb", "B");
+    struct Case {
+        const char* what;
+        std::string damaged;
+    };
+    std::vector<Case> cases = {
+        {"text that is no snapshot", "garbage\r\n\r\n/xx\r\n1ab\r\n"},
+        {"an entry before any root", Entry('1', "aaaa", "A")},
+        {"a root line without a root", "0\r\n" + Entry('1', "aaaa", "A")},
+        {"an empty line", Root("c:\\") + "\r\n"},
+        {"a line cut inside its stamp", Root("c:\\") + "1ab\r\n"},
+        {"a stamp without a name", Root("c:\\") + "1abcd\r\n"},
+        {"two levels down at once",
+         Root("c:\\") + Entry('1', "aaaa", "A") + Entry('3', "cccc", "C")},
+        {"a level byte below 1", Root("c:\\") + Entry('/', "aaaa", "A")},
+        {"a tab in the stamp", Root("c:\\") + Entry('1', "a\tbc", "A")},
+        {"a NUL in the stamp", Root("c:\\") + Entry('1', std::string("a\0bc", 4), "A")},
+        {"a control byte in the name", Root("c:\\") + Entry('1', "aaaa", "A\x01")},
+        {"a separator in the name", Root("c:\\") + Entry('1', "aaaa", "A\\B")},
+        {"random bytes", testsupport::RandomBytes(4096, 16)},
+    };
+    // Broken characters only where the process code page can tell (UTF-8).
+    if (::GetACP() == CP_UTF8)
+        cases.push_back({"a broken character", Root("c:\\") + Entry('1', "aaaa", "A\xC3(")});
+    for (const Case& c : cases) {
+        for (bool damagedBefore : {true, false}) {
+            const std::string& named = damagedBefore ? beforePath_ : afterPath_;
+            try {
+                Compare(damagedBefore ? c.damaged : good, damagedBefore ? good : c.damaged);
+                ADD_FAILURE() << c.what << ": accepted";
+            } catch (const core::CorruptSnapshot& e) {
+                EXPECT_STREQ(e.what(), "Stored directory data is corrupted") << c.what;
+                EXPECT_EQ(e.Path(), named) << c.what;
+            }
+        }
+    }
+    // What the recorder does write passes: names beyond ASCII, a level back
+    // up by several, a stamp with high bytes.
+    const std::string odd = Root("c:\\") + Entry('1', "aaaa", "Caf\xC3\xA9 \xCE\xA9") +
+                            Entry('2', "\x80\xFF\x20\x2A", "x") + Entry('3', "bbbb", "y") +
+                            Entry('1', "cccc", "z") + Root("D:\\DATA");
+    EXPECT_EQ(Compare(odd, odd), Found{});
 }
 
 TEST(RemoveSystemFiles, TakesOutSwapAndHiveFilesByExactName) {

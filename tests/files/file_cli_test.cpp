@@ -118,4 +118,14 @@ TEST_F(FileCliTest, SnapshotThatCannotBeReadOrWrittenFailsWithTheCause) {
     EXPECT_EQ(run.err, "sentrix-cli: " + unwritable + ": Invalid filename\r\n");
 }
 
+TEST_F(FileCliTest, ASnapshotOverwrittenWithRandomBytesIsRefusedByName) {
+    MakeFile(In("a.txt"), 1, kOld);
+    ASSERT_EQ(Cli("record-dirs " + Quoted(after_) + " " + Quoted(tree_.Path())).exitCode, 0u);
+    testsupport::WriteFileBytes(before_, testsupport::RandomBytes(8192, 12));
+    auto run = Cli("compare-dirs " + Quoted(before_) + " " + Quoted(after_));
+    EXPECT_EQ(run.exitCode, 1u);
+    EXPECT_EQ(run.err, "sentrix-cli: " + before_ + ": Stored directory data is corrupted\r\n");
+    EXPECT_EQ(run.out, "");
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 #include "core/io_error.h"
 #include "core/locale_compare.h"
 #include "files/directory_recorder.h"
+#include "files/file_time_scan.h"
 #include "files/shorten_path.h"
 #include "files/stamp.h"
 #include "tests/files/tree_fixture.h"
@@ -88,7 +89,13 @@ TEST_F(RecorderTest, RootsComeInListOrderEachWithItsTree) {
                                  Root(missing) + Root(tree_.Path());
     const std::string bytes = Record({sub, missing, tree_.Path()});
     EXPECT_EQ(bytes.substr(0, expected.size()), expected);
-    EXPECT_EQ(LevelsAndNames(bytes).size(), 10u);
+    // The tree's own ABC is the first root: listed, not entered again, so
+    // inner.dat is recorded once.
+    const auto lines = LevelsAndNames(bytes);
+    EXPECT_EQ(lines.size(), 9u);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), std::make_pair('1', std::string("ABC"))), 1);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), std::make_pair('2', std::string("inner.dat"))),
+              0);
 }
 
 TEST_F(RecorderTest, EmptyWatchListGivesAnEmptyFile) {
@@ -118,6 +125,33 @@ TEST_F(RecorderTest, LinkedFolderIsListedButNotEntered) {
     const std::vector<std::pair<char, std::string>> expected = {
         {'0', tree_.Path()}, {'1', "file.txt"}, {'1', "sub"}, {'2', "loop"}};
     EXPECT_EQ(LevelsAndNames(Record({tree_.Path()})), expected);
+}
+
+// One folder reached as a root of its own and again inside another root
+// under another drive letter (Z: is Wine's view of the Linux root): its
+// content is recorded once, under its own root; inside the other root it is
+// an entry that is not entered. The file-time scan walks the same way.
+TEST_F(RecorderTest, AFolderThatIsAnotherRootIsNotEntered) {
+    const std::string outer = testsupport::ThroughDriveZ(tree_.Path());
+    ASSERT_FALSE(outer.empty()) << "not running under Wine";
+    ASSERT_TRUE(::CreateDirectoryA((tree_ / "inner").c_str(), nullptr));
+    MakeFile(tree_ / "inner\\deep.txt", 1, {2001, 2, 3, 4, 5, 6});
+    MakeFile(tree_ / "top.txt", 1, {2001, 2, 3, 4, 5, 6});
+    const std::string inner = tree_ / "inner";
+    using Lines = std::vector<std::pair<char, std::string>>;
+    EXPECT_EQ(
+        LevelsAndNames(Record({outer, inner})),
+        (Lines{{'0', outer}, {'1', "inner"}, {'1', "top.txt"}, {'0', inner}, {'1', "deep.txt"}}));
+    // With one root there is no other root to meet: everything is recorded.
+    EXPECT_EQ(LevelsAndNames(Record({outer})),
+              (Lines{{'0', outer}, {'1', "inner"}, {'2', "deep.txt"}, {'1', "top.txt"}}));
+
+    core::ResultList found;
+    files::ScanFileTimes(found, FILETIME{}, {outer, inner}, nullptr);
+    std::sort(found.begin(), found.end());  // the scan lists in the folders' own order
+    core::ResultList expected{outer + "\\inner", outer + "\\top.txt", inner + "\\deep.txt"};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(found, expected);
 }
 
 TEST_F(RecorderTest, StatusShowsTheWatchedFolderAndTwoLevelsBelow) {

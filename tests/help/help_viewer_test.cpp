@@ -254,4 +254,32 @@ TEST_F(HelpViewer, FailuresAreToldInAMessageAndOpenNothing) {
     }
 }
 
+// The real box (no hook): owned by the window that asked, so it stands in
+// front of it. A timer in the box's own loop reads its owner and closes it.
+HWND gBoxOwner = nullptr;
+bool gSawBox = false;
+
+void CALLBACK ReadAndCloseBox(HWND, UINT, UINT_PTR id, DWORD) {
+    HWND box = ::FindWindowA("#32770", "Sentrix Help");
+    if (!box) return;  // not up yet: the timer fires again
+    ::KillTimer(nullptr, id);
+    gSawBox = true;
+    gBoxOwner = ::GetWindow(box, GW_OWNER);
+    ::PostMessageA(box, WM_COMMAND, IDOK, 0);
+}
+
+TEST(HelpFailureBox, IsOwnedByTheWindowThatAsked) {
+    testsupport::TempDir dir;
+    OwnerWindow owner;
+    for (unsigned command : {kHelpContext, kHelpContextPopup}) {
+        gSawBox = false;
+        gBoxOwner = nullptr;
+        const UINT_PTR timer = ::SetTimer(nullptr, 0, 50, ReadAndCloseBox);
+        EXPECT_FALSE(ShowHelp(owner.Get(), dir / "missing.hlp", command, 5));
+        ::KillTimer(nullptr, timer);
+        EXPECT_TRUE(gSawBox) << command;
+        EXPECT_EQ(gBoxOwner, owner.Get()) << command;
+    }
+}
+
 }  // namespace

@@ -83,6 +83,16 @@ TEST(IniCommands, FailuresAndWrongArguments) {
         EXPECT_NE(run.err.find(c.errorPart), std::string::npos) << run.err;
         EXPECT_EQ(run.out, "") << c.arguments;
     }
+    // A snapshot overwritten with random bytes is refused by its name.
+    testsupport::WriteFileBytes(dir / "X.$$1", testsupport::RandomBytes(4096, 3));
+    testsupport::WriteFileBytes(dir / "X.$$2", "[A]\r\n");
+    auto corrupted =
+        Cli("compare-ini X.INI " + Quoted(dir / "X.$$1") + " " + Quoted(dir / "X.$$2"));
+    EXPECT_EQ(corrupted.exitCode, 1u);
+    EXPECT_EQ(corrupted.err,
+              "sentrix-cli: " + (dir / "X.$$1") + ": Stored INI data is corrupted\r\n");
+    EXPECT_EQ(corrupted.out, "");
+
     // A missing INI file is no failure: nothing is written, and the user is told.
     auto run = Cli("record-ini " + Quoted(dir / "none.ini") + " " + Quoted(dir.Path()) + " .$$1");
     EXPECT_EQ(run.exitCode, 0u) << run.err;

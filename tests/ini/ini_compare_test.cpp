@@ -1,6 +1,7 @@
 // The INI comparison: snapshots merged into the five lists of one INI file.
 
 #include "ini/ini_compare.h"
+#include "core/corrupt_snapshot.h"
 #include "core/io_error.h"
 #include "core/locale_compare.h"
 #include "tests/ini/ini_fixtures.h"
@@ -8,6 +9,7 @@
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
+#include <windows.h>
 
 namespace {
 
@@ -86,6 +88,52 @@ TEST(CompareIniFiles, EmptiesTheListsFirstAndRaisesForAMissingSnapshot) {
                                       lists.keysDeleted, lists.keysChanged, lists.sectionsAdded,
                                       lists.sectionsDeleted),
                  core::IoError);
+}
+
+// Lines the recorder cannot have written: the comparison refuses the file by name.
+TEST(CompareIniFiles, ACorruptedSnapshotIsRefusedByName) {
+    testsupport::TempDir dir;
+    const std::string good = "[A]\r\n[A]k=1\r\n[B]\r\n";
+    struct Case {
+        const char* what;
+        std::string damaged;
+    };
+    std::vector<Case> cases = {
+        {"text that is no snapshot", "hello\r\n"},
+        {"an empty line", "[A]\r\n\r\n"},
+        {"a key line before any section", "[A]k=1\r\n"},
+        {"a key line of another section", "[A]\r\n[B]k=1\r\n"},
+        {"a key line without =", "[A]\r\n[A]k\r\n"},
+        {"a section line without its bracket", "[A\r\n"},
+        {"a NUL", std::string("[A]\r\n[A]k=\0\r\n", 13)},
+        {"random bytes", testsupport::RandomBytes(4096, 17)},
+    };
+    if (::GetACP() == CP_UTF8) cases.push_back({"a broken character", "[A]\r\n[A]k=\xC3(\r\n"});
+    for (const Case& c : cases) {
+        for (bool damagedBefore : {true, false}) {
+            testsupport::WriteFileBytes(dir / "APP.$$1", damagedBefore ? c.damaged : good);
+            testsupport::WriteFileBytes(dir / "APP.$$2", damagedBefore ? good : c.damaged);
+            IniLists lists;
+            try {
+                ini::CompareIniFiles(dir / "APP.$$1", dir / "APP.$$2", lists.keysAdded,
+                                     lists.keysDeleted, lists.keysChanged, lists.sectionsAdded,
+                                     lists.sectionsDeleted);
+                ADD_FAILURE() << c.what << ": accepted";
+            } catch (const core::CorruptSnapshot& e) {
+                EXPECT_STREQ(e.what(), "Stored INI data is corrupted") << c.what;
+                EXPECT_EQ(e.Path(), dir / (damagedBefore ? "APP.$$1" : "APP.$$2")) << c.what;
+            }
+        }
+    }
+    // What the recorder writes passes: a value with "]" and "=", a section
+    // whose name begins another's, a tab, characters beyond ASCII.
+    const Lines odd = {"[Mail]",
+                       "[Mail]a=b]=c",
+                       "[Mail Settings]",
+                       "[Mail Settings]t=\tx",
+                       "[\xC3\x89t\xC3\xA9]",
+                       "[\xC3\x89t\xC3\xA9]k=\xCE\xA9"};
+    EXPECT_EQ(initest::CompareSnapshots(odd, odd), IniLists{});
 }
 
 TEST(CompareIniFiles, ReportsWhatTheInstallationChangedInRealIniFiles) {

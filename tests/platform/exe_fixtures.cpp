@@ -31,6 +31,8 @@ ExeFixtures::ExeFixtures() {
     // The running test program is a 64-bit Windows console program.
     EXPECT_TRUE(::CopyFileA(RunningProgram().c_str(), PathOf("win64.exe").c_str(), FALSE));
     WriteFileBytes(PathOf("install.bat"), "@echo off\r\necho installing\r\n");
+    WriteFileBytes(PathOf("install.cmd"), "@echo off\r\necho installing\r\n");
+    WriteFileBytes(PathOf("INSTALL2.BAT"), "@echo off\r\n");
     WriteFileBytes(PathOf("setup.inf"), "[Version]\r\nSignature=\"$Chicago$\"\r\n");
     WriteFileBytes(PathOf("readme.txt"), "Read me first.\r\n");
     WriteFileBytes(PathOf("dosprog.exe"), DosProgramBytes());

@@ -39,13 +39,20 @@ TEST(GetExeType, RealFilesThroughTheBinaryTypeQuery) {
                                     {"win64.exe", 5},
                                     {"dosprog.exe", 1},
                                     {"dosprog.com", 2},
-                                    {"dosprog.bat", -2},
-                                    // The query knows neither batch files nor .INF files.
-                                    {"install.bat", -2},
+                                    // Batch files by their extension, before the
+                                    // query, which fails for them.
+                                    {"install.bat", 3},
+                                    {"install.cmd", 3},
+                                    {"INSTALL2.BAT", 3},
+                                    {"dosprog.bat", 3},
+                                    // The query does not know .INF files.
                                     {"setup.inf", -2},
                                     {"readme.txt", -2},
                                     {"missing.exe", -1},
-                                    {"SETUP.EXE", -1},  // a folder
+                                    {"missing.bat", -1},
+                                    // A folder says so, with or without an extension.
+                                    {"SETUP.EXE", -4},
+                                    {"APPS.V2", -4},
                                     {"APPS.V2\\SETUP", -2},
                                     {"APPS.V2\\MISSING", -1},
                                 });
@@ -74,9 +81,10 @@ TEST(ExeTypeName, EveryCodeAndTheOnesWithoutAName) {
         {6, "Setup .INF file"},
         {-1, "File does not exist"},
         {-2, "Not an executable file"},
-        {-3, ""},
+        {-3, "Incomplete name: no file extension"},
+        {-4, "This is a folder, not a file"},
         {7, ""},
-        {-4, ""},
+        {-5, ""},
     };
     for (const auto& [code, name] : cases) EXPECT_EQ(tracking::ExeTypeName(code), name) << code;
 }

@@ -34,7 +34,7 @@ TEST(Win98Platform, RealFilesThroughTheShellQuery) {
                                     {"dosprog.exe", 1},
                                     {"dosprog.com", 2},
                                     {"missing.exe", -1},
-                                    {"SETUP.EXE", -1},  // a folder
+                                    {"SETUP.EXE", -4},  // a folder says so on every platform
                                     {"APPS.V2\\SETUP", -2},
                                 });
 }

@@ -7,8 +7,10 @@
 #include "core/work_files.h"
 #include "tests/support/file_fixtures.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/unix_link.h"
 #include "tracking/report_destination.h"
 #include "tracking/run.h"
+#include "tracking/watched_once.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -111,11 +113,49 @@ TEST_F(TrackOptionsTest, ARootInsideAnotherIsWatchedAsPartOfIt) {
     EXPECT_EQ(options.watch, (std::vector<std::string>{other, watched}));
 }
 
+// One folder under two drive letters (Z: is Wine's view of the Linux root)
+// is watched once, as first given.
+TEST_F(TrackOptionsTest, OneFolderUnderTwoNamesIsWatchedOnce) {
+    const std::string viaZ = testsupport::ThroughDriveZ(watched);
+    ASSERT_FALSE(viaZ.empty()) << "not running under Wine";
+    EXPECT_EQ(Parse({"--watch", watched, "--watch", viaZ, "--watch", other}).watch,
+              (std::vector<std::string>{watched, other}));
+    EXPECT_EQ(Parse({"--watch", viaZ, "--watch", watched}).watch, std::vector<std::string>{viaZ});
+    // tracking's list for both front ends does the same.
+    std::vector<std::string> notes;
+    EXPECT_EQ(tracking::WatchEachFolderOnce({watched, other, viaZ, dir / "missing"}, &notes),
+              (core::WatchList{watched, other, dir / "missing"}));
+    EXPECT_EQ(notes, std::vector<std::string>{viaZ + " is the same folder as " + watched +
+                                              " and is watched once"});
+}
+
+TEST_F(TrackOptionsTest, AReportOnADriveThatDoesNotExistSaysSo) {
+    char missing = 0;
+    for (char letter = 'Q'; letter <= 'Y' && !missing; ++letter) {
+        if (!(::GetLogicalDrives() & (1u << (letter - 'A')))) missing = letter;
+    }
+    ASSERT_NE(missing, 0);
+    const std::string name = std::string(1, missing) + ":\\reports\\x.rpt";
+    EXPECT_EQ(tracking::MissingDriveOf(name), std::string(1, missing) + ":");
+    EXPECT_EQ(tracking::MissingDriveOf(report), "");
+    EXPECT_EQ(tracking::MissingDriveOf("\\\\server\\share\\x.rpt"), "");
+    try {
+        Parse({"--report", name});
+        ADD_FAILURE() << "accepted " << name;
+    } catch (const cli::UsageError& e) {
+        EXPECT_NE(std::string(e.what()).find("there is no drive " + std::string(1, missing) + ":"),
+                  std::string::npos)
+            << e.what();
+    }
+}
+
 TEST_F(TrackOptionsTest, ABareIniNameIsTheFileInTheWindowsFolder) {
     cli::TrackOptions options =
         Parse({"--ini", "CONTROL.INI", "--ini", dir / "APP.INI", "--ini", "WIN.INI"});
+    // In the order of the window's sorted list (the temporary folder lies
+    // below C:\users, the Windows folder is C:\windows).
     EXPECT_EQ(options.iniFiles,
-              (std::vector<std::string>{core::WindowsDir() + "CONTROL.INI", dir / "APP.INI",
+              (std::vector<std::string>{dir / "APP.INI", core::WindowsDir() + "CONTROL.INI",
                                         core::WindowsDir() + "WIN.INI"}));
     // Neither CONTROL.INI (in a fresh prefix) nor APP.INI exists yet.
     EXPECT_NE(std::find(options.iniMissingAtStart.begin(), options.iniMissingAtStart.end(),

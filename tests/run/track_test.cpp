@@ -6,6 +6,7 @@
 #include "tests/support/line_diff.h"
 #include "tests/support/sample_installer_run.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/unix_link.h"
 #include "tests/support/wine_font_branches.h"
 #include "tracking/platform.h"
 
@@ -199,6 +200,44 @@ TEST_F(TrackRun, DiskContentsModeReportsEveryChangeOnce) {
     EXPECT_FALSE(testsupport::FileExists(testsupport::BuiltProgram("Sentrx$$.$$1")));
     EXPECT_FALSE(testsupport::FileExists(testsupport::BuiltProgram("REG$$$$$.$$2")));
     EXPECT_FALSE(testsupport::FileExists(testsupport::BuiltProgram("APP.$$1")));
+}
+
+// One folder under two drive letters (C: and Wine's Z: view of the Linux
+// root): watched once, each change reported once.
+TEST_F(TrackRun, OneFolderUnderTwoDriveLettersIsRecordedOnce) {
+    const std::string viaZ = testsupport::ThroughDriveZ(watched);
+    ASSERT_FALSE(viaZ.empty()) << "not running under Wine";
+    ProgramRun run = Track("--watch " + Quoted(watched) + " --watch " + Quoted(viaZ) + " " +
+                               iniOptions + " --description \"Sample\"",
+                           installer, InstallerWork());
+    ASSERT_EQ(run.exitCode, 0u) << run.err;
+    EXPECT_NE(run.err.find("note: " + viaZ + " is the same folder as " + watched +
+                           " and is watched once"),
+              std::string::npos)
+        << run.err;
+    EXPECT_TRUE(testsupport::SameLines(
+        ReportLines(), Concat({Header("Sample", "Disk contents comparison"), DiskContentsBlock(),
+                               IniBlocks(), RegistryBlock()})));
+}
+
+// The watched folder inside another root that reaches it under another
+// drive letter: the outer root does not enter it, so each change is
+// reported once, under the folder's own root.
+TEST_F(TrackRun, ARootReachedInsideAnotherRootIsRecordedOnce) {
+    const std::string outer = testsupport::ThroughDriveZ(dir.Path());
+    ASSERT_FALSE(outer.empty()) << "not running under Wine";
+    ProgramRun run =
+        Track("--watch " + Quoted(outer) + " --watch " + Quoted(watched) + " " + iniOptions,
+              installer, InstallerWork());
+    ASSERT_EQ(run.exitCode, 0u) << run.err;
+    const Lines lines = ReportLines();
+    for (const char* name : {"\\new.txt", "\\NewFolder\\inside.dat", "\\remove.txt"}) {
+        const auto count = std::count_if(lines.begin(), lines.end(), [&](const std::string& line) {
+            return line.ends_with(name);
+        });
+        EXPECT_EQ(count, 1) << name;
+    }
+    EXPECT_NE(std::find(lines.begin(), lines.end(), watched + "\\new.txt"), lines.end());
 }
 
 TEST_F(TrackRun, FileTimeModeListsWhatWasWrittenAfterTheStart) {
@@ -407,6 +446,50 @@ TEST_F(TrackRun, AReportThatFailsAtTheEndKeepsTheRun) {
     EXPECT_TRUE(testsupport::FileExists(wanted));
     for (const char* name : {"Sentrx$$.$$1", "Sentrx$$.$$2", "REG$$$$$.$$1", "REG$$$$$.$$2"}) {
         EXPECT_FALSE(testsupport::FileExists(testsupport::BuiltProgram(name))) << name;
+    }
+}
+
+// A batch file is an install program like any other (the system runs it
+// through its command interpreter): tracked, as a DOS install, in a folder
+// whose name has a blank.
+TEST_F(TrackRun, ABatchFileIsTracked) {
+    const std::string folder = dir / "Acme Tools";
+    ASSERT_TRUE(::CreateDirectoryA(folder.c_str(), nullptr));
+    const std::string batch = folder + "\\install.bat";
+    testsupport::WriteFileBytes(batch,
+                                "@echo off\r\necho added> \"" + watched + "\\batch.txt\"\r\n");
+    ProgramRun run = Track("--watch " + Quoted(watched) + " " + iniOptions, batch, "");
+    ASSERT_EQ(run.exitCode, 0u) << run.err;
+    EXPECT_EQ(run.out, report + "\r\n");
+    const Lines lines = ReportLines();
+    for (const std::string& wanted :
+         {std::string("FILES AND DIRECTORIES ADDED: (1)"), watched + "\\batch.txt",
+          std::string("DOS install - INI files not tracked")}) {
+        EXPECT_NE(std::find(lines.begin(), lines.end(), wanted), lines.end()) << wanted;
+    }
+}
+
+// The installer damages the before-picture of the watched folders: no report
+// is written from it; the failure names the file, and the pictures stay.
+TEST_F(TrackRun, ADamagedPictureGivesNoReportAndKeepsThePictures) {
+    const std::string picture = testsupport::BuiltProgram("Sentrx$$.$$1");
+    const std::string garbage = dir / "garbage.bin";
+    testsupport::WriteFileBytes(garbage, testsupport::RandomBytes(8192, 5));
+    const std::string batch = dir / "damage.bat";
+    testsupport::WriteFileBytes(batch,
+                                "@copy /y \"" + garbage + "\" \"" + picture + "\" > nul\r\n");
+    ProgramRun run = Track("--watch " + Quoted(watched) + " --no-ini", batch, "");
+    EXPECT_EQ(run.exitCode, 1u) << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find("sentrix-cli: " + picture + ": Stored directory data is corrupted"),
+              std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find("the snapshots of the run are kept"), std::string::npos) << run.err;
+    EXPECT_FALSE(testsupport::FileExists(report));
+    EXPECT_EQ(ReadFileBytes(picture), ReadFileBytes(garbage));
+    for (const char* name : {"Sentrx$$.$$1", "Sentrx$$.$$2"}) {
+        EXPECT_TRUE(testsupport::FileExists(testsupport::BuiltProgram(name))) << name;
+        ::DeleteFileA(testsupport::BuiltProgram(name).c_str());
     }
 }
 

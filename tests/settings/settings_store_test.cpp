@@ -76,7 +76,7 @@ TEST_F(SettingsStore, SavedChoicesComeBackAtTheNextStart) {
     rows[0].state = tracking::kDriveDir;
     rows[0].folder = "C:\\Program Files\\App";
     rows[1].state = tracking::kDriveNo;
-    rows[2].state = 7;  // a number the state label does not know is kept as it is
+    rows[2].state = 7;  // a number the state label does not know is stored as it is
     {
         tracking::SettingsKey key(fixture.KeyPath());
         tracking::Settings settings;
@@ -107,7 +107,9 @@ TEST_F(SettingsStore, SavedChoicesComeBackAtTheNextStart) {
     EXPECT_EQ(loaded.rows[0].folder, "C:\\Program Files\\App");
     EXPECT_EQ(loaded.rows[1].state, tracking::kDriveNo);
     EXPECT_EQ(loaded.rows[1].folder, "d:\\");
-    EXPECT_EQ(loaded.rows[2].state, 7);
+    // ... and read back as NO: the rows show and watch only the states they know.
+    EXPECT_EQ(fixture.Text("WatchDrive", "d2"), "7");
+    EXPECT_EQ(loaded.rows[2].state, tracking::kDriveNo);
 }
 
 TEST_F(SettingsStore, AnEmptiedListStaysEmptyAndRowsOfAShorterSaveStay) {
@@ -174,12 +176,12 @@ TEST_F(SettingsStore, NumbersAndTruthValuesReadFromTheKey) {
     fixture.Set("WatchDir", "d1", "D:\\");
     fixture.Parent().SetValue(
         fixture.KeyPath().substr(fixture.ParentPath().size() + 1) + "\\Pages to skip", "IniFiles",
-        REG_DWORD, std::string("\1\0\0\0", 4));
+        REG_BINARY, std::string("\1\0\0\0", 4));
     tracking::SettingsKey key(fixture.KeyPath());
     tracking::Settings settings = tracking::ReadSettings(key, 2);
     EXPECT_EQ(settings.trackMode, 0);
     EXPECT_FALSE(settings.firstTime);
-    // A value that is not text reads as absent.
+    // A value that is neither text nor a number reads as absent.
     EXPECT_EQ(settings.pagesToSkip, (tracking::SkipPages{true, false, false, false, true}));
     EXPECT_EQ(settings.drives[0].state, 2);
     EXPECT_EQ(settings.drives[1].state, 0);
@@ -187,6 +189,90 @@ TEST_F(SettingsStore, NumbersAndTruthValuesReadFromTheKey) {
     // Any stored mode but 0 is disk contents, the mode the radio buttons show.
     fixture.Set("Settings", "TrackMode", "7");
     EXPECT_EQ(tracking::LoadChoices(key, Rows("cd"), kWindows, false).trackMode, 1);
+}
+
+// Values as a registry editor makes them: numbers as DWORD or QWORD read by
+// their meaning, other types as absent; drive states out of range as NO.
+TEST_F(SettingsStore, ValuesOfOtherTypesAndOutOfRangeStates) {
+    const std::string relative = fixture.KeyPath().substr(fixture.ParentPath().size() + 1);
+    auto dword = [](uint32_t v) { return std::string(reinterpret_cast<const char*>(&v), 4); };
+    auto qword = [](uint64_t v) { return std::string(reinterpret_cast<const char*>(&v), 8); };
+    struct Case {
+        const char* section;
+        const char* name;
+        DWORD type;
+        std::string data;
+        bool firstTime;
+        int32_t trackMode;
+        int32_t state0;
+    };
+    const Case cases[] = {
+        // "First Time" as a DWORD 0: a later start, not a first one.
+        {"Settings", "First Time", REG_DWORD, dword(0), false, 1, 0},
+        {"Settings", "First Time", REG_DWORD, dword(1), true, 1, 0},
+        {"Settings", "First Time", REG_QWORD, qword(0), false, 1, 0},
+        {"Settings", "First Time", REG_BINARY, std::string(4, '\0'), true, 1, 0},
+        {"Settings", "TrackMode", REG_DWORD, dword(0), true, 0, 0},
+        {"Settings", "TrackMode", REG_QWORD, qword(1ull << 40), true, 1, 0},
+        {"Settings", "TrackMode", REG_MULTI_SZ, std::string("0\0\0", 3), true, 1, 0},
+        {"WatchDrive", "d0", REG_DWORD, dword(2), true, 1, 2},
+        {"WatchDrive", "d0", REG_DWORD, dword(0xFFFFFFFF), true, 1, 0},
+        {"WatchDrive", "d0", REG_SZ, std::string("-1\0", 3), true, 1, 0},
+        {"WatchDrive", "d0", REG_SZ, std::string("3\0", 2), true, 1, 0},
+        {"WatchDrive", "d0", REG_SZ, std::string("1\0", 2), true, 1, 1},
+    };
+    for (const Case& c : cases) {
+        ::RegDeleteTreeA(HKEY_CURRENT_USER, fixture.KeyPath().c_str());
+        fixture.Parent().SetValue(relative + "\\" + c.section, c.name, c.type, c.data);
+        tracking::Settings settings =
+            tracking::ReadSettings(tracking::SettingsKey(fixture.KeyPath()), 1);
+        const std::string what =
+            std::string(c.section) + "\\" + c.name + " type " + std::to_string(c.type);
+        EXPECT_EQ(settings.firstTime, c.firstTime) << what;
+        EXPECT_EQ(settings.trackMode, c.trackMode) << what;
+        EXPECT_EQ(settings.drives[0].state, c.state0) << what;
+    }
+}
+
+TEST_F(SettingsStore, UnnamedValuesOfTheListsAreLeftOut) {
+    fixture.Set("Settings", "First Time", "0");
+    fixture.Set("INI Files To Watch", "", "T");
+    fixture.Set("INI Files To Watch", "C:\\A.INI", "T");
+    fixture.Set("Keys To Ignore", "", "T");
+    fixture.Set("Keys To Ignore", "HKEY_USERS\\X", "T");
+    tracking::Settings settings =
+        tracking::ReadSettings(tracking::SettingsKey(fixture.KeyPath()), 0);
+    EXPECT_EQ(settings.iniFiles, Lines{"C:\\A.INI"});
+    EXPECT_EQ(settings.keysToIgnore, Lines{"HKEY_USERS\\X"});
+}
+
+// A key that can be read but not written (a DACL that grants reading only):
+// the load reads it, only a write fails.
+TEST_F(SettingsStore, AKeyThatCannotBeWrittenIsStillRead) {
+    fixture.Set("Settings", "First Time", "0");
+    fixture.Set("Settings", "TrackMode", "0");
+    testsupport::ReadOnlyKeyScope readOnly(HKEY_CURRENT_USER, fixture.KeyPath());
+    try {
+        tracking::SettingsKey key(fixture.KeyPath());
+        ADD_FAILURE() << "the key was opened for writing";
+    } catch (const tracking::RegistryError& e) {
+        EXPECT_EQ(std::string(e.what()), "Failed to create key " + fixture.KeyPath());
+    }
+    tracking::SettingsKey key = tracking::SettingsKey::ForLoading(fixture.KeyPath());
+    tracking::LoadedChoices loaded = tracking::LoadChoices(key, Rows("c"), kWindows, false);
+    EXPECT_FALSE(loaded.firstStart);
+    EXPECT_EQ(loaded.trackMode, 0);
+    EXPECT_THROW(tracking::WriteTrackMode(key, 1), tracking::RegistryError);
+    EXPECT_EQ(fixture.Text("Settings", "TrackMode"), "0");
+}
+
+TEST_F(SettingsStore, AKeyReadThatIsMissingGivesTheFirstStartAndIsNotCreated) {
+    tracking::SettingsKey key = tracking::SettingsKey::ForReading(fixture.KeyPath());
+    tracking::LoadedChoices loaded = tracking::LoadChoices(key, Rows("c"), kWindows, false);
+    EXPECT_TRUE(loaded.firstStart);
+    EXPECT_EQ(loaded.ignoredBranches, Lines{"HKEY_LOCAL_MACHINE\\ENUM\\ROOT"});
+    EXPECT_FALSE(testsupport::UserText(fixture.KeyPath(), "").has_value());
+    EXPECT_THROW(tracking::WriteTrackMode(key, 1), tracking::RegistryError);
 }
 
 TEST(DriveTest, FirstLettersOfTheStoredFoldersAgainstTheRows) {
@@ -226,7 +312,7 @@ TEST(LoadRules, ChangedDrivesOnALaterStartWarnAndShowTheDrivePage) {
     EXPECT_EQ(loaded.rows[1].folder, "d:\\");  // the listing's rows stay
 }
 
-TEST(LoadRules, MissingIniFilesAreWarnedAboutFromTheLastAndDropped) {
+TEST(LoadRules, MissingIniFilesAreWarnedAboutInOneBoxAndDropped) {
     tracking::Settings stored;
     stored.firstTime = false;
     stored.iniFiles = {"C:\\B.INI", "C:\\KEPT.INI", "C:\\A.INI"};
@@ -235,12 +321,31 @@ TEST(LoadRules, MissingIniFilesAreWarnedAboutFromTheLastAndDropped) {
     tracking::LoadedChoices loaded =
         tracking::ApplyLoadRules(stored, Rows("c"), kWindows, false, exists);
     EXPECT_EQ(loaded.iniFiles, Lines{"C:\\KEPT.INI"});
-    ASSERT_EQ(loaded.warnings.size(), 2u);
+    ASSERT_EQ(loaded.warnings.size(), 1u);
+    EXPECT_EQ(loaded.warnings[0].text,
+              "These files, specified as INI Files for Sentrix  to Watch, do not exist:\n"
+              "C:\\A.INI\nC:\\B.INI");
+    EXPECT_EQ(loaded.warnings[0].helpContext, 54u);
+
+    // One missing file: the one-file text.
+    stored.iniFiles = {"C:\\B.INI", "C:\\KEPT.INI"};
+    loaded = tracking::ApplyLoadRules(stored, Rows("c"), kWindows, false, exists);
+    ASSERT_EQ(loaded.warnings.size(), 1u);
     EXPECT_EQ(loaded.warnings[0].text,
               "The file C:\\B.INI, specified as an INI File for Sentrix  to Watch, does not "
               "exist!");
-    EXPECT_EQ(loaded.warnings[1].text.find("The file C:\\A.INI,"), 0u);
-    EXPECT_EQ(loaded.warnings[0].helpContext, 54u);
+
+    // Ten thousand missing: one box naming the first ten and counting the rest.
+    stored.iniFiles.clear();
+    for (int i = 0; i < 10000; ++i)
+        stored.iniFiles.push_back("C:\\M" + std::to_string(10000 + i) + ".INI");
+    loaded = tracking::ApplyLoadRules(stored, Rows("c"), kWindows, false, NoFileExists);
+    EXPECT_TRUE(loaded.iniFiles.empty());
+    ASSERT_EQ(loaded.warnings.size(), 1u);
+    const std::string& text = loaded.warnings[0].text;
+    EXPECT_NE(text.find("\nC:\\M10000.INI\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\nC:\\M10009.INI\nand 9990 more."), std::string::npos) << text;
+    EXPECT_EQ(text.find("M10010.INI"), std::string::npos) << text;
 
     // None left: the defaults are not put back, on a later start nor on the first.
     for (bool first : {false, true}) {

@@ -10,8 +10,10 @@
 #include "tests/support/temp_dir.h"
 #include "tests/support/wine_font_branches.h"
 #include "tracking/drive_rows.h"
+#include "tracking/run.h"
 #include "tracking/run_lock.h"
 #include "tracking/settings_key.h"
+#include "tracking/work_file_set.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -247,6 +249,65 @@ TEST_F(TwoPhaseRun, AReportThatCannotBeWrittenKeepsTheRunForAnotherName) {
     EXPECT_TRUE(testsupport::SameLines(ReportLines(report), expected));
     EXPECT_FALSE(SurvivalExists());
     EXPECT_FALSE(WorkFile("REG$$$$$.$$1"));
+}
+
+// A damaged picture (directory, then INI) gives no report; the run stays
+// stored with its pictures. Report names that cannot be meant are refused
+// without touching it.
+TEST_F(TwoPhaseRun, ADamagedPictureOrAnUnmeantReportNameKeepsTheRun) {
+    ProgramRun before = Cli("before " + Options("disk") + " --report " + Quoted(report));
+    ASSERT_EQ(before.exitCode, 0u) << before.err;
+    Installer(InstallerWork());
+    const tracking::WorkFileSet files =
+        tracking::MakeWorkFileSet(testsupport::BuiltProgram(""), {appIni, systemIni});
+    const std::string dirPicture = files.directory[0];
+    const std::string iniPicture = files.ini[0].snapshot[0];
+    const std::string goodDirPicture = testsupport::ReadFileBytes(dirPicture);
+
+    char missingDrive = 0;
+    for (char letter = 'Q'; letter <= 'Y' && !missingDrive; ++letter) {
+        if (!(::GetLogicalDrives() & (1u << (letter - 'A')))) missingDrive = letter;
+    }
+    ASSERT_NE(missingDrive, 0);
+    const std::string onMissingDrive = std::string(1, missingDrive) + ":\\x.rpt";
+    struct Case {
+        std::string arguments;
+        unsigned long exitCode;
+        std::string error;
+    } usage[] = {
+        // Not the stored name: an empty name is a mistake.
+        {"after --report \"\"", 2u, "--report needs a file name, not an empty name"},
+        {"after --report " + onMissingDrive, 2u,
+         onMissingDrive + ": there is no drive " + std::string(1, missingDrive) + ":"},
+    };
+    for (const Case& c : usage) {
+        ProgramRun run = Cli(c.arguments);
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.arguments;
+        EXPECT_NE(run.err.find(c.error), std::string::npos) << run.err;
+        EXPECT_TRUE(SurvivalExists()) << c.arguments;
+    }
+
+    const struct {
+        std::string damaged;
+        const char* message;
+    } damages[] = {
+        {dirPicture, "Stored directory data is corrupted"},
+        {iniPicture, "Stored INI data is corrupted"},
+    };
+    for (const auto& d : damages) {
+        testsupport::WriteFileBytes(dirPicture, goodDirPicture);
+        testsupport::WriteFileBytes(d.damaged, testsupport::RandomBytes(8192, 9));
+        ProgramRun after = Cli("after");
+        EXPECT_EQ(after.exitCode, 1u) << after.err;
+        EXPECT_EQ(after.out, "");
+        EXPECT_NE(after.err.find("sentrix-cli: " + d.damaged + ": " + d.message), std::string::npos)
+            << after.err;
+        EXPECT_FALSE(testsupport::FileExists(report)) << d.damaged;
+        EXPECT_EQ(Stored("Survival", "ReportName"), report);
+        EXPECT_TRUE(testsupport::FileExists(d.damaged));
+        EXPECT_TRUE(WorkFile("REG$$$$$.$$1"));
+    }
+    tracking::DeleteWorkFiles(files);
 }
 
 TEST_F(TwoPhaseRun, TrackWhoseReportCannotBeWrittenIsFinishedByAfter) {

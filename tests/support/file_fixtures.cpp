@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 namespace testsupport {
 
 void WriteFileBytes(const std::string& path, std::string_view bytes) {
@@ -15,6 +17,14 @@ void WriteFileBytes(const std::string& path, std::string_view bytes) {
     ASSERT_TRUE(
         ::WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr));
     ASSERT_EQ(written, bytes.size());
+}
+
+std::string RandomBytes(size_t size, unsigned seed) {
+    std::mt19937 generator(seed);
+    std::uniform_int_distribution<int> byte(0, 255);
+    std::string bytes(size, '\0');
+    for (char& c : bytes) c = static_cast<char>(byte(generator));
+    return bytes;
 }
 
 std::string ReadFileBytes(const std::string& path) {

@@ -15,6 +15,9 @@ void WriteFileBytes(const std::string& path, std::string_view bytes);
 // The file's bytes; fails the test when it cannot be read.
 std::string ReadFileBytes(const std::string& path);
 
+// `size` bytes of every value, the same for the same seed: a file overwritten by chance.
+std::string RandomBytes(size_t size, unsigned seed);
+
 bool FileExists(const std::string& path);
 
 // The lines of a CR LF text, without their CR LF; a missing final CR LF is a test failure.

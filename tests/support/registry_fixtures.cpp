@@ -94,6 +94,33 @@ void ScopedRegistryKey::LockKey(const std::string& subkey) {
     locked_.push_back(path);
 }
 
+ReadOnlyKeyScope::ReadOnlyKeyScope(HKEY root, std::string path)
+    : root_(root), path_(std::move(path)) {
+    core::RegKey key;
+    EXPECT_EQ(::RegOpenKeyExA(root_, path_.c_str(), 0, WRITE_DAC, key.Receive()), ERROR_SUCCESS)
+        << path_;
+    SID_IDENTIFIER_AUTHORITY world = SECURITY_WORLD_SID_AUTHORITY;
+    PSID everyone = nullptr;
+    if (!::AllocateAndInitializeSid(&world, 1, SECURITY_WORLD_RID, 0, 0, 0, 0, 0, 0, 0,
+                                    &everyone)) {
+        ADD_FAILURE() << "no SID for everyone";
+        return;
+    }
+    alignas(DWORD) BYTE aclBytes[256];
+    PACL acl = reinterpret_cast<PACL>(aclBytes);
+    ::InitializeAcl(acl, sizeof aclBytes, ACL_REVISION);
+    ::AddAccessAllowedAce(acl, ACL_REVISION, KEY_READ, everyone);
+    SECURITY_DESCRIPTOR readOnly;
+    ::InitializeSecurityDescriptor(&readOnly, SECURITY_DESCRIPTOR_REVISION);
+    ::SetSecurityDescriptorDacl(&readOnly, TRUE, acl, FALSE);
+    EXPECT_EQ(::RegSetKeySecurity(key.Get(), DACL_SECURITY_INFORMATION, &readOnly), ERROR_SUCCESS);
+    ::FreeSid(everyone);
+}
+
+ReadOnlyKeyScope::~ReadOnlyKeyScope() {
+    Unlock(root_, path_);
+}
+
 std::string TestKeyName(std::string_view purpose) {
     return "SOFTWARE\\SentrixTest-" + std::string(purpose) + "-" +
            std::to_string(::GetCurrentProcessId());

@@ -38,6 +38,21 @@ private:
     std::vector<std::string> locked_;
 };
 
+// Makes an existing key readable but not writable for its lifetime (a DACL
+// that grants everyone KEY_READ alone: no value set, no subkey created);
+// afterwards the key has no DACL, and everyone may do anything with it.
+class ReadOnlyKeyScope {
+public:
+    ReadOnlyKeyScope(HKEY root, std::string path);
+    ~ReadOnlyKeyScope();
+    ReadOnlyKeyScope(const ReadOnlyKeyScope&) = delete;
+    ReadOnlyKeyScope& operator=(const ReadOnlyKeyScope&) = delete;
+
+private:
+    HKEY root_;
+    std::string path_;
+};
+
 // "HKEY_LOCAL_MACHINE\SOFTWARE\SentrixTest-<pid>" style names for a test branch below SOFTWARE.
 std::string TestKeyName(std::string_view purpose);
 

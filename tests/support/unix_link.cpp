@@ -27,6 +27,15 @@ std::string UnixPath(const std::string& windowsPath) {
     return result;
 }
 
+std::string ThroughDriveZ(const std::string& windowsPath) {
+    std::string path = UnixPath(windowsPath);
+    if (path.empty()) return {};
+    for (char& c : path) {
+        if (c == '/') c = '\\';
+    }
+    return "Z:" + path;
+}
+
 void RunUnixShell(const std::string& script) {
     // Wine starts a Linux program through CreateProcess but cannot wait for
     // it, so the script ends by making a marker file, and we wait for that.

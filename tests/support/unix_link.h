@@ -10,6 +10,10 @@ namespace testsupport {
 // The Linux path of a Windows path; empty when not running under Wine.
 std::string UnixPath(const std::string& windowsPath);
 
+// The same file or folder through drive Z: (Wine's view of the Linux root):
+// "Z:" + the Linux path with backslashes; empty when not running under Wine.
+std::string ThroughDriveZ(const std::string& windowsPath);
+
 // Runs `script` with the Linux shell and waits until it has finished.
 // Fails the test when it does not finish.
 void RunUnixShell(const std::string& script);

@@ -2,6 +2,8 @@
 // folder picker's OK and Cancel, and the watch list made of the rows.
 
 #include "tests/support/message_capture.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/unix_link.h"
 #include "tests/ui/form_fixture.h"
 
 #include <gtest/gtest.h>
@@ -163,6 +165,25 @@ TEST(DriveRows, AnEmptyDriveGoesBackToNoWithoutAMessage) {
     EXPECT_EQ(w.Get(kIdDriveButton0 + 1).helpContext, 52);
     EXPECT_TRUE(boxes.messages.empty());
     EXPECT_FALSE(IsWindowVisible(w.DirListPop().Handle()));
+}
+
+// Two rows on one folder under two drive letters (Z: is Wine's view of the
+// Linux root): the run watches it once, and the window has a note for it.
+TEST(DriveRows, OneFolderOnTwoRowsIsWatchedOnce) {
+    testsupport::TempDir dir;
+    const std::string viaZ = testsupport::ThroughDriveZ(dir.Path());
+    ASSERT_FALSE(viaZ.empty()) << "not running under Wine";
+    uitest::FormFixture f({{'c', DRIVE_FIXED}, {'z', DRIVE_FIXED}});
+    ui::TForm1& w = f.form();
+    w.SetDriveState(0, ui::kDriveDir);
+    w.SetDriveDir(0, dir.Path());
+    w.SetDriveState(1, ui::kDriveDir);
+    w.SetDriveDir(1, viaZ);
+    std::vector<std::string> notes;
+    EXPECT_EQ(w.BuildWatchList(&notes), core::WatchList{dir.Path()});
+    EXPECT_EQ(notes, std::vector<std::string>{viaZ + " is the same folder as " + dir.Path() +
+                                              " and is watched once"});
+    EXPECT_EQ(w.DescribeRun().watchList, core::WatchList{dir.Path()});
 }
 
 TEST(DriveRows, NextFollowsWhetherAnyRowIsWatched) {

@@ -4,6 +4,8 @@
 #include "tests/platform/exe_fixtures.h"
 #include "tests/ui/form_fixture.h"
 
+#include "core/text.h"
+
 #include <gtest/gtest.h>
 
 #include <commdlg.h>
@@ -31,10 +33,18 @@ TEST(InstallProgPage, TypeNameAndNextByTheCodeOfEachKindOfFile) {
         {files.PathOf("win64.exe"), 5, "32-bit Windows Executable"},
         {files.PathOf("missing.exe"), -1, "File does not exist"},
         {files.PathOf("readme.txt"), -2, "Not an executable file"},
-        {"SETUP.EX", -3, ""},
+        {"SETUP.EX", -3, "Incomplete name: no file extension"},
+        {files.PathOf("install.bat"), 3, "DOS batch file"},
+        {files.PathOf("install.cmd"), 3, "DOS batch file"},
+        {files.PathOf("APPS.V2"), -4, "This is a folder, not a file"},
+        {files.Folder(), -4, "This is a folder, not a file"},
+        // Pasted in quotes: the quotes go, the file is classified.
+        {"\"" + files.PathOf("win64.exe") + "\"", 5, "32-bit Windows Executable"},
+        {"\"" + files.PathOf("install.bat") + "\"", 3, "DOS batch file"},
     };
     for (const Case& c : cases) {
         f.Type(kIdEditInstallName, c.name);
+        EXPECT_EQ(w.Text(kIdEditInstallName), core::WithoutQuotes(c.name));
         EXPECT_EQ(w.ExeType, c.code) << c.name;
         EXPECT_EQ(w.Text(kIdInstNameLabel), c.typeName) << c.name;
         EXPECT_EQ(w.Enabled(kIdBtnNext), c.code >= 0) << c.name;

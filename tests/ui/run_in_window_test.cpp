@@ -134,6 +134,33 @@ TEST_F(WindowRun, AWholeRunEndsInTheReportPageShowingTheReportFile) {
     EXPECT_TRUE(core::IsExistingFile(reportName));
 }
 
+// A report beyond the 32,767 characters a rich edit takes at first: the
+// preview's limit is raised before it loads, so it shows the whole report.
+// The description beyond ASCII reaches the report as typed.
+TEST_F(WindowRun, ALongReportIsShownWholeInThePreview) {
+    const std::string description = "Caf\xC3\xA9 \xCE\xA9mega \xE6\x97\xA5\xE6\x9C\xAC";
+    UseSampleInstaller();
+    w().SetText(kIdEditDescript, description);
+    EXPECT_EQ(w().Text(kIdEditDescript), description);
+    f->WalkTo(kFinalPage);
+    f->Click(kIdBtnFinish);
+    ASSERT_TRUE(PumpUntil([&] { return w().RunState == 6; }));
+    ASSERT_TRUE(CreateDirectoryA((watched + "\\many").c_str(), nullptr));
+    for (int i = 0; i < 1500; ++i)
+        testsupport::WriteFileBytes(
+            watched + "\\many\\added-file-number-" + std::to_string(i) + ".txt", "");
+    f->Click(kIdBtnDone);
+    ASSERT_EQ(w().RunState, 7);
+    const std::string report = testsupport::ReadFileBytes(Report());
+    EXPECT_TRUE(report.starts_with("Installation report: " + description + "\r\n"));
+    ASSERT_GT(report.size(), 60000u);
+    const LRESULT limit = SendMessageA(w().Item(kIdRichEdit1), EM_GETLIMITTEXT, 0, 0);
+    EXPECT_GE(limit, static_cast<LRESULT>(report.size()));
+    EXPECT_EQ(testsupport::WithCrLf(w().Text(kIdRichEdit1)), report);
+    w().Close();
+    f->Pump();
+}
+
 TEST_F(WindowRun, AFailedLaunchShowsTheSystemsTextAndLeavesOnlyAbortAndHelp) {
     w().SetText(kIdEditInstallName, program / "missing.exe");
     // The name is refused on its page; Finish is pressed as if it had not been.

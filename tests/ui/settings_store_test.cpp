@@ -6,6 +6,7 @@
 #include "core/handles.h"
 #include "tests/settings/settings_fixture.h"
 #include "tests/support/message_capture.h"
+#include "tests/support/registry_fixtures.h"
 #include "tests/support/temp_dir.h"
 #include "tests/ui/form_fixture.h"
 #include "ui/toolkit/application.h"
@@ -184,7 +185,8 @@ TEST(SettingsOnTheWindow, StoredNumbersReadAsDecimalOrHexOrTheDefault) {
         int trackMode;
         int driveState;
     } cases[] = {
-        {"0", 0, 0}, {"1", 1, 1}, {"0x0", 0, 0}, {"0X2", 1, 2}, {"garbage", 1, 0}, {"", 1, 0},
+        {"0", 0, 0},       {"1", 1, 1}, {"0x0", 0, 0}, {"0X2", 1, 2},
+        {"garbage", 1, 0}, {"", 1, 0},  {"-1", 1, 0},  {"3", 1, 0},
     };
     for (const auto& c : cases) {
         SettingsFixture settings;
@@ -195,7 +197,49 @@ TEST(SettingsOnTheWindow, StoredNumbersReadAsDecimalOrHexOrTheDefault) {
         FormFixture f(FormSetup{.settings = &settings});
         EXPECT_EQ(f.form().TrackMode, c.trackMode) << c.stored;
         EXPECT_EQ(f.form().DriveState(0), c.driveState) << c.stored;
+        // A state out of range is a plain NO row, shown and watched as one.
+        EXPECT_EQ(f.form().Text(kIdDriveStateLabel0), tracking::DriveStateCaption(c.driveState))
+            << c.stored;
+        EXPECT_EQ(f.form().BuildWatchList().empty(), c.driveState == 0) << c.stored;
     }
+}
+
+TEST(SettingsOnTheWindow, ManyMissingIniFilesGiveOneWarning) {
+    SettingsFixture settings;
+    settings.Set("Settings", "First Time", "0");
+    settings.Set("WatchDir", "d0", "c:\\");
+    settings.Set("INI Files To Watch", "", "T");  // the unnamed value names no file
+    for (int i = 0; i < 25; ++i)
+        settings.Set("INI Files To Watch", "C:\\NOWHERE\\F" + std::to_string(10 + i) + ".INI", "T");
+    MessageCapture boxes;
+    FormFixture f(FormSetup{.settings = &settings});
+    ASSERT_EQ(boxes.messages.size(), 1u);
+    EXPECT_EQ(boxes.messages[0].text.find("These files, specified as INI Files for Sentrix  to "
+                                          "Watch, do not exist:\nC:\\NOWHERE\\F10.INI\n"),
+              0u)
+        << boxes.messages[0].text;
+    EXPECT_NE(boxes.messages[0].text.find("F19.INI\nand 15 more."), std::string::npos);
+    EXPECT_TRUE(boxes.messages[0].flags & MB_HELP);
+    EXPECT_TRUE(f.form().ListItems(kIdLbIniFiles).empty());
+}
+
+// A settings key that can be read but not written: the window opens on its
+// choices, and the close reports the failed save instead of ending the program.
+TEST(SettingsOnTheWindow, AReadOnlyKeyIsLoadedAndItsFailedSaveReported) {
+    SettingsFixture settings;
+    settings.Set("Settings", "First Time", "0");
+    settings.Set("Settings", "TrackMode", "0");
+    settings.Set("WatchDir", "d0", "c:\\");
+    testsupport::ReadOnlyKeyScope readOnly(HKEY_CURRENT_USER, settings.KeyPath());
+    MessageCapture boxes;
+    FormFixture f(FormSetup{.settings = &settings});
+    EXPECT_TRUE(boxes.messages.empty());
+    EXPECT_EQ(f.form().TrackMode, 0);
+    f.form().Close();
+    f.Pump();
+    ASSERT_EQ(boxes.messages.size(), 1u);
+    EXPECT_EQ(boxes.messages[0].text, "Failed to create key " + settings.KeyPath());
+    EXPECT_TRUE(boxes.messages[0].flags & MB_ICONERROR);
 }
 
 TEST(SettingsOnTheWindow, CleanRegistryInAnyCaseDeletesOnlyTheMakersSubkeyAndSavesNothing) {

@@ -2,9 +2,11 @@
 // thread class's notice on the window's thread, the page stacks, the default
 // error report.
 
+#include "core/corrupt_snapshot.h"
 #include "tests/support/message_capture.h"
 #include "tests/ui/form_fixture.h"
 #include "ui/toolkit/application.h"
+#include "ui/toolkit/error_report.h"
 #include "ui/toolkit/thread.h"
 #include "ui/toolkit/warning_box.h"
 
@@ -73,6 +75,14 @@ TEST(Toolkit, FailureInAHandlerGoesToTheDefaultErrorReport) {
     ASSERT_EQ(boxes.messages.size(), 1u);
     EXPECT_EQ(boxes.messages[0].text, "Disk full");
     EXPECT_TRUE(boxes.messages[0].flags & MB_ICONERROR);
+}
+
+TEST(Toolkit, TheErrorReportNamesTheDamagedPicture) {
+    EXPECT_EQ(toolkit::ErrorReportText(core::CorruptSnapshot("Stored directory data is corrupted",
+                                                             "C:\\p\\Sentrx$$.$$1")),
+              "C:\\p\\Sentrx$$.$$1: Stored directory data is corrupted");
+    EXPECT_EQ(toolkit::ErrorReportText(core::CorruptSnapshot("Stored INI data is corrupted", "")),
+              "Stored INI data is corrupted");
 }
 
 TEST(Toolkit, PagesShowOnlyTheirOwnControls) {

@@ -1,6 +1,9 @@
 #include "tests/ui_driver/input.h"
 
 #include "tests/ui_driver/driver_error.h"
+#include "tests/ui_driver/wait.h"
+
+#include "core/long_path.h"
 
 namespace uidriver {
 namespace {
@@ -50,6 +53,16 @@ void ClickToOpen(const Control& control) {
 void Type(const Control& edit, const std::string& text) {
     RequireUsable(edit, "type into");
     for (unsigned char c : text) SendAndWait(edit, WM_CHAR, c, 1, "typing into");
+}
+
+void TypeThroughQueue(const Control& edit, const std::string& text) {
+    RequireUsable(edit, "type into");
+    for (wchar_t c : core::Wide(text)) {
+        if (!::PostMessageW(edit.hwnd, WM_CHAR, c, 1)) {
+            throw DriverError("cannot post a character to " + edit.name);
+        }
+    }
+    WaitOrFail([&] { return TextOf(edit).ends_with(text); }, "the typed text in " + edit.name);
 }
 
 void ReplaceText(const Control& edit, const std::string& text) {

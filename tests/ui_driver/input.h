@@ -21,6 +21,11 @@ void ClickToOpen(const Control& control);
 // as the keyboard would; the edit reports each change to its parent.
 void Type(const Control& edit, const std::string& text);
 
+// Types text into an edit through the program's message queue, as keys
+// arrive: each UTF-16 character posted, so the program's own message loop
+// hands it on. Returns once the edit's text ends with `text`.
+void TypeThroughQueue(const Control& edit, const std::string& text);
+
 // Selects the whole text of an edit and types text over it; an empty text
 // deletes the selection with Backspace.
 void ReplaceText(const Control& edit, const std::string& text);

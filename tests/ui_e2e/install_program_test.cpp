@@ -28,11 +28,16 @@ TEST(InstallProgramPage, TypeNameBesideTheEditAndNextFollowTheTypedName) {
         const char* typeName;
         bool nextEnabled;
     } cases[] = {
-        {"SETUP.EX", "", false},  // incomplete: two characters after the dot
-        {"setup", "", false},     // incomplete: no dot
+        // incomplete: two characters after the dot, or no dot
+        {"SETUP.EX", "Incomplete name: no file extension", false},
+        {"setup", "Incomplete name: no file extension", false},
         {dir / "missing.exe", "File does not exist", false},
-        {dir / "folder.exe", "File does not exist", false},  // a folder is not a file
+        {dir / "folder.exe", "This is a folder, not a file", false},
+        {dir.Path(), "This is a folder, not a file", false},
         {dir / "notes.txt", "Not an executable file", false},
+        // Pasted in quotes: read without them.
+        {"\"" + testsupport::BuiltProgram("sentrix-cli.exe") + "\"", "32-bit Windows Executable",
+         true},
         {testsupport::BuiltProgram("sentrix-cli.exe"), "32-bit Windows Executable", true},
         {"", "(two phase operation)", true},
     };
@@ -53,7 +58,7 @@ TEST(InstallProgramPage, ParametersAloneLeaveTheTypeAsItWas) {
     window.WalkTo(1);
     ReplaceText(window[ui::kIdEditInstallName], "SETUP.EX");
     ReplaceText(window[ui::kIdEditCmdLine], "/s /v");
-    EXPECT_TRUE(HasText(window[ui::kIdInstNameLabel], ""));
+    EXPECT_TRUE(HasText(window[ui::kIdInstNameLabel], "Incomplete name: no file extension"));
     EXPECT_TRUE(IsSeenDisabled(window[ui::kIdBtnNext]));
 }
 
@@ -86,6 +91,34 @@ TEST(InstallProgramPage, CommandLineArgumentBecomesTheInstallProgram) {
     }
 }
 
+// What a shortcut or a dropped file passes: the name in quotes, blanks and
+// all. The quotes go; a batch file is accepted like a program.
+TEST(InstallProgramPage, AQuotedCommandLineArgumentLosesItsQuotes) {
+    testsupport::TempDir dir;
+    ASSERT_TRUE(::CreateDirectoryA((dir / "Acme Tools").c_str(), nullptr));
+    const std::string setup = dir / "Acme Tools\\setup.exe";
+    const std::string batch = dir / "Acme Tools\\install.bat";
+    ASSERT_TRUE(::CopyFileA(testsupport::BuiltProgram("sample_installer.exe").c_str(),
+                            setup.c_str(), FALSE));
+    std::ofstream(batch, std::ios::binary) << "@echo off\r\n";
+    const struct {
+        std::string name;
+        const char* typeName;
+    } cases[] = {
+        {setup, "32-bit Windows Executable"},
+        {batch, "DOS batch file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SentrixWindow window = SentrixWindow::WithCommandLine("\"" + SentrixWindow::ProgramPath() +
+                                                              "\" \"" + c.name + "\"");
+        EXPECT_TRUE(HasText(window[ui::kIdEditInstallName], c.name));
+        EXPECT_TRUE(HasText(window[ui::kIdInstNameLabel], c.typeName));
+        window.WalkTo(1);
+        EXPECT_TRUE(IsUsable(window[ui::kIdBtnNext]));
+    }
+}
+
 // The Browse button's file dialog, a system dialog of the program.
 uidriver::Control OpenBrowseDialog(const SentrixWindow& window) {
     return OpenFileDialog(window, ui::kIdBtnBrowse, "Choose Install Program");
@@ -99,7 +132,7 @@ TEST(InstallProgramPage, BrowseCancelledChangesNothing) {
     uidriver::Click(DialogButton(dialog, IDCANCEL, "Cancel"));
     uidriver::WaitUntilGone(dialog);
     EXPECT_TRUE(HasText(window[ui::kIdEditInstallName], "SETUP.EX"));
-    EXPECT_TRUE(HasText(window[ui::kIdInstNameLabel], ""));
+    EXPECT_TRUE(HasText(window[ui::kIdInstNameLabel], "Incomplete name: no file extension"));
 }
 
 TEST(InstallProgramPage, BrowseChoosesAFileByItsFullName) {

@@ -76,6 +76,34 @@ INSTANTIATE_TEST_SUITE_P(Modes, WholeWindowRun, ::testing::Values(Mode{1, "disk"
                              return info.param.trackMode == 1 ? "DiskContents" : "FileTime";
                          });
 
+// A description typed as keys arrive, beyond ASCII: the window's message
+// loop and its controls hand it on whole, and the report carries it.
+TEST_F(WindowRun, ADescriptionBeyondAsciiReachesTheReportAsTyped) {
+    const std::string description = "Caf\xC3\xA9 \xCE\xA9mega \xE6\x97\xA5\xE6\x9C\xAC";
+    std::string reportName;
+    {
+        SentrixWindow window("", "", Choices());
+        window.Next();
+        uidriver::ReplaceText(window[ui::kIdEditInstallName], installer);
+        uidriver::ReplaceText(window[ui::kIdEditCmdLine], InstallerWork());
+        window.Next();
+        uidriver::ReplaceText(window[ui::kIdEditDescript], "");
+        uidriver::TypeThroughQueue(window[ui::kIdEditDescript], description);
+        EXPECT_TRUE(HasText(window[ui::kIdEditDescript], description));
+        window.Next();
+        ASSERT_EQ(window.CurrentPage(), 8);
+        reportName = TextOf(window[ui::kIdPanelReportName]);
+        ::DeleteFileA(reportName.c_str());
+        PressFinish(window);
+        WaitForStatus(window, "Install may be complete.");
+        ReportAndClose(window, reportName);
+    }
+    const Lines lines = ReportLines(reportName);
+    ::DeleteFileA(reportName.c_str());
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0], "Installation report: " + description);
+}
+
 // The system's message text for a failed start, as the status line gives it:
 // the program's name for its %1, no line break at the end.
 std::string SystemText(DWORD code, const std::string& program) {

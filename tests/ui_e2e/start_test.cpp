@@ -1,6 +1,8 @@
 // sentrix.exe as a person starts it: the window, its first page, its button
 // row, and Cancel ending it.
 
+#include "tests/support/registry_fixtures.h"
+#include "tests/ui_driver/message_box.h"
 #include "tests/ui_e2e/checks.h"
 #include "tests/ui_e2e/sentrix_window.h"
 #include "ui/control_ids.h"
@@ -61,6 +63,26 @@ TEST(WizardStart, ShowsTheButtonRowWithPrevAndFinishDisabled) {
     for (const auto& c : captions) EXPECT_TRUE(HasText(window[c.id], c.caption));
     EXPECT_TRUE(ShowsButtonRow(
         window, {.prevEnabled = false, .front = Front::kNext, .frontEnabled = true}));
+}
+
+// A settings key that can be read but not written (a DACL granting reading
+// only, as a locked-down profile has it): the window opens on the stored
+// choices, and closing it says that the settings could not be saved.
+TEST(WizardStart, AReadOnlySettingsKeyGivesAWindowAndAMessageNotACrash) {
+    const std::string keyPath(tracking::kSettingsKeyPath);
+    StoreChoices(UsualChoices());
+    testsupport::ReadOnlyKeyScope readOnly(HKEY_CURRENT_USER, keyPath);
+    SentrixWindow window =
+        SentrixWindow::OnStoredSettings("\"" + SentrixWindow::ProgramPath() + "\"");
+    EXPECT_TRUE(ShowsOnlyPage(window, 0));
+    EXPECT_FALSE(uidriver::FindMessageBox(window.ProcessId()).box.hwnd);
+
+    uidriver::ClickToOpen(window[ui::kIdBtnCancel]);
+    const uidriver::ShownMessage message = uidriver::WaitForMessageBox(window.ProcessId());
+    EXPECT_EQ(message.title, "Sentrix");
+    EXPECT_EQ(message.text, "Failed to create key " + keyPath);
+    uidriver::Dismiss(message);
+    EXPECT_EQ(window.Process().WaitForExit(), 0u);
 }
 
 TEST(WizardStart, CancelEndsTheProgram) {

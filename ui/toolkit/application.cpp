@@ -27,13 +27,16 @@ HINSTANCE Application::Handle() const {
 
 bool Application::DialogMessage(MSG& msg) {
     HWND root = msg.hwnd ? GetAncestor(msg.hwnd, GA_ROOT) : nullptr;
-    return root && Form::FromHandle(root) && IsDialogMessageA(root, &msg);
+    return root && Form::FromHandle(root) && IsDialogMessageW(root, &msg);
 }
 
+// The pump takes and hands on messages in their wide form: the narrow calls
+// would turn each typed character into one of the 8-bit code page on the way
+// (Wine's "Ω" becomes "O", "日" a "?"), whatever the process code page.
 int Application::Run() {
     MSG msg;
     while (!terminated_) {
-        BOOL got = GetMessageA(&msg, nullptr, 0, 0);
+        BOOL got = GetMessageW(&msg, nullptr, 0, 0);
         if (got == 0 || got == -1) {
             terminated_ = true;
             if (got == 0) exitCode_ = static_cast<int>(msg.wParam);
@@ -41,14 +44,14 @@ int Application::Run() {
         }
         if (DialogMessage(msg)) continue;
         TranslateMessage(&msg);
-        DispatchMessageA(&msg);
+        DispatchMessageW(&msg);
     }
     return exitCode_;
 }
 
 bool Application::ProcessMessages() {
     MSG msg;
-    while (!terminated_ && PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    while (!terminated_ && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
         if (msg.message == WM_QUIT) {
             terminated_ = true;
             exitCode_ = static_cast<int>(msg.wParam);
@@ -56,7 +59,7 @@ bool Application::ProcessMessages() {
         }
         if (DialogMessage(msg)) continue;
         TranslateMessage(&msg);
-        DispatchMessageA(&msg);
+        DispatchMessageW(&msg);
     }
     return terminated_;
 }

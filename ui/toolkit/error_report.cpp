@@ -2,6 +2,7 @@
 
 #include "ui/toolkit/message_box.h"
 
+#include "core/corrupt_snapshot.h"
 #include "core/io_error.h"
 
 #include <string>
@@ -12,6 +13,10 @@ namespace toolkit {
 std::string ErrorReportText(const std::exception& failure) {
     if (auto io = dynamic_cast<const core::IoError*>(&failure); io && !io->Path().empty())
         return io->Path() + ": " + failure.what();
+    // A damaged picture, likewise.
+    if (auto corrupt = dynamic_cast<const core::CorruptSnapshot*>(&failure);
+        corrupt && !corrupt->Path().empty())
+        return corrupt->Path() + ": " + failure.what();
     return failure.what();
 }
 

@@ -7,6 +7,8 @@
 #include "ui/toolkit/scroll_box.h"
 #include "ui/toolkit/whats_this.h"
 
+#include "core/long_path.h"
+
 #include <commctrl.h>
 #include <windowsx.h>
 
@@ -207,15 +209,17 @@ Control* Form::FindByHandle(HWND hwnd) {
     return c && c->hwnd == hwnd ? c : nullptr;
 }
 
+// Control texts cross as UTF-16, converted here from and to the process code
+// page, so that no narrow window call stands between a control and the run.
 std::string Form::Text(int id) {
     HWND h = Item(id);
-    std::string text(GetWindowTextLengthA(h) + 1, '\0');
-    text.resize(GetWindowTextA(h, text.data(), static_cast<int>(text.size())));
-    return text;
+    std::wstring text(GetWindowTextLengthW(h) + 1, L'\0');
+    text.resize(GetWindowTextW(h, text.data(), static_cast<int>(text.size())));
+    return core::Narrow(text);
 }
 
 void Form::SetText(int id, const std::string& text) {
-    SetWindowTextA(Item(id), text.c_str());
+    SetWindowTextW(Item(id), core::Wide(text).c_str());
 }
 
 bool Form::Enabled(int id) {
@@ -295,15 +299,16 @@ int Form::ShowModal() {
     SetForegroundWindow(Handle());
     MSG msg;
     while (!modalResult_) {
-        BOOL got = GetMessageA(&msg, nullptr, 0, 0);
+        // Wide, as the application's pump, so typed characters arrive whole.
+        BOOL got = GetMessageW(&msg, nullptr, 0, 0);
         if (got == 0 || got == -1) {
             PostQuitMessage(got == 0 ? static_cast<int>(msg.wParam) : 1);
             modalResult_ = IDCANCEL;
             break;
         }
-        if (IsDialogMessageA(Handle(), &msg)) continue;
+        if (IsDialogMessageW(Handle(), &msg)) continue;
         TranslateMessage(&msg);
-        DispatchMessageA(&msg);
+        DispatchMessageW(&msg);
     }
     // The owner comes back before this window hides, so that activation
     // returns to it and not to some other program's window.

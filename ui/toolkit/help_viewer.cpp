@@ -14,26 +14,27 @@ namespace {
 
 constexpr char kCaption[] = "Sentrix Help";
 
-void Complain(const std::string& text) {
-    core::ShowMessageBox(text, kCaption, MB_OK | MB_ICONEXCLAMATION);
+// Owned by the window that asked for help: in front of it, even when it is topmost.
+void Complain(HWND owner, const std::string& text) {
+    core::ShowMessageBoxOwnedBy(owner, text, kCaption, MB_OK | MB_ICONEXCLAMATION);
 }
 
 // The topic for `context`, or nothing after telling the user why not.
-std::optional<HelpTopic> FindTopic(const std::string& helpFile, unsigned long context) {
+std::optional<HelpTopic> FindTopic(HWND owner, const std::string& helpFile, unsigned long context) {
     HelpTopics topics;
     try {
         topics = LoadHelpFile(helpFile);
     } catch (const core::IoError& error) {
-        Complain("The help file " + helpFile + " cannot be opened: " + error.what() + ".");
+        Complain(owner, "The help file " + helpFile + " cannot be opened: " + error.what() + ".");
         return std::nullopt;
     } catch (const HelpFormatError& error) {
-        Complain("The help file " + helpFile + " is damaged (" + error.what() + ").");
+        Complain(owner, "The help file " + helpFile + " is damaged (" + error.what() + ").");
         return std::nullopt;
     }
     auto found = topics.find(context);
     if (found == topics.end()) {
-        Complain("The help file " + helpFile + " has no topic for context number " +
-                 std::to_string(context) + ".");
+        Complain(owner, "The help file " + helpFile + " has no topic for context number " +
+                            std::to_string(context) + ".");
         return std::nullopt;
     }
     return std::move(found->second);
@@ -48,14 +49,14 @@ bool ShowHelp(HWND owner, const std::string& helpFile, unsigned command, unsigne
         return true;
     }
     if (command != kHelpContext && command != kHelpContextPopup) {
-        Complain("Help command " + std::to_string(command) + " is not supported.");
+        Complain(owner, "Help command " + std::to_string(command) + " is not supported.");
         return false;
     }
-    std::optional<HelpTopic> topic = FindTopic(helpFile, data);
+    std::optional<HelpTopic> topic = FindTopic(owner, helpFile, data);
     if (!topic) return false;
     bool shown = command == kHelpContext ? help::ShowTopicWindow(owner, *topic)
                                          : help::ShowTopicPopup(owner, *topic);
-    if (!shown) Complain("The help window cannot be opened.");
+    if (!shown) Complain(owner, "The help window cannot be opened.");
     return shown;
 }
 
