@@ -50,6 +50,15 @@ std::span<const Command> Commands() {
          "        --timeout SECONDS    stop waiting after this long and write the report\n"
          "        --json FILE          also write the report as JSON (docs/report.schema.json)\n"
          "        --html FILE          also write the report as one HTML page\n"
+         "        --quiet-look SECONDS after the before-pictures, start a harmless program,\n"
+         "                             wait this long with nothing installing and take\n"
+         "                             control pictures; what changed meanwhile is set\n"
+         "                             aside at the end of the report, not counted as\n"
+         "                             the installer's (with the shipped list below)\n"
+         "        --background-list FILE|none\n"
+         "                             set aside changes in the known background\n"
+         "                             locations of FILE (default with --quiet-look:\n"
+         "                             background-list.txt beside this program)\n"
          "      PROGRAM must be a program that can run (a quoted name is taken without\n"
          "      its quotes). While it waits, Enter on a console ends the wait, as the\n"
          "      window's Install Done does. A report that cannot be written at the end\n"
@@ -60,7 +69,8 @@ std::span<const Command> Commands() {
          "the first half of a run whose installer you start yourself: takes the\n"
          "      before-pictures and stores the run, as the window's two-phase mode does.\n"
          "      Options: track's, without --wait-tree and the program. A stored run\n"
-         "      watches one root per drive. Fails while another run is stored.",
+         "      watches one root per drive; 'after' sets aside what its --quiet-look and\n"
+         "      --background-list chose. Fails while another run is stored.",
          RunBefore},
         {"after", "[--report FILE] [--json FILE] [--html FILE]",
          "finishes the stored run, begun by 'before' or by the window: after-pictures\n"

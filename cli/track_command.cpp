@@ -15,6 +15,7 @@
 #include "tracking/launcher.h"
 #include "tracking/platform.h"
 #include "tracking/proc_done_thread.h"
+#include "tracking/quiet_look.h"
 #include "tracking/report_destination.h"
 #include "tracking/report_writer.h"
 #include "tracking/run.h"
@@ -43,6 +44,10 @@ tracking::RunDescription DescribeRun(const TrackOptions& options) {
     if (!options.parameters.empty()) run.installProgram += " " + options.parameters;
     run.jsonName = options.json;
     run.htmlName = options.html;
+    run.quietLookSeconds = options.quietLookSeconds;
+    run.consoleInstaller = tracking::IsConsoleInstaller(options.program, options.exeType);
+    run.backgroundListName = options.backgroundList;
+    run.backgroundList = options.loadedBackgroundList;
     return run;
 }
 

@@ -13,6 +13,7 @@ inline constexpr std::string_view kAfterSuffix = ".$$2";
 inline constexpr std::string_view kDirectorySnapshotBase = "Sentrx$$";
 inline constexpr std::string_view kRegistrySnapshotBase = "REG$$$$$";
 inline constexpr std::string_view kDeviceSnapshotBase = "DEV$$$$$";
+inline constexpr std::string_view kQuietLookBase = "QUIET$$$";
 
 // The full path of the running program file.
 std::string ProgramPath();

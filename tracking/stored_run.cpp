@@ -3,6 +3,8 @@
 #include "core/file_exists.h"
 #include "tracking/settings.h"
 
+#include <algorithm>
+
 namespace tracking {
 namespace {
 
@@ -12,6 +14,8 @@ constexpr std::string_view kExeTypeValue = "ExeType";
 constexpr std::string_view kReportNameValue = "ReportName";
 constexpr std::string_view kStartTimeValue = "StartTime";
 constexpr std::string_view kWatchRootCountValue = "WatchRoots";
+constexpr std::string_view kQuietLookValue = "QuietLook";
+constexpr std::string_view kBackgroundListValue = "BackgroundList";
 
 std::string WatchRootValue(size_t index) {
     return "WatchRoot" + std::to_string(index + 1);
@@ -45,6 +49,12 @@ void WriteSurvivalValues(SettingsKey& key, std::string_view marker, const RunDes
                      static_cast<int32_t>(run.watchList.size()));
     for (size_t i = 0; i < run.watchList.size(); ++i)
         key.WriteString(kSurvivalSection, WatchRootValue(i), run.watchList[i]);
+    if (run.quietLookSeconds > 0) {
+        key.WriteInteger(kSurvivalSection, kQuietLookValue,
+                         static_cast<int32_t>(run.quietLookSeconds));
+    }
+    if (!run.backgroundListName.empty())
+        key.WriteString(kSurvivalSection, kBackgroundListValue, run.backgroundListName);
     key.WriteString(kSurvivalSection, kMarkerValue, marker);
 }
 
@@ -76,6 +86,9 @@ StoredRun ReadStoredRun(const SettingsKey& key) {
         run.hasStartTime = true;
     }
     ReadWatchRoots(key, run);
+    run.quietLookSeconds = static_cast<unsigned long>(
+        std::max(0, key.ReadInteger(kSurvivalSection, kQuietLookValue, 0)));
+    run.backgroundList = key.ReadString(kSurvivalSection, kBackgroundListValue, "");
     return run;
 }
 
@@ -125,6 +138,8 @@ std::string WhyStoredRunCannotResume(const StoredRun& stored, const RunDescripti
     for (const std::string& root : run.watchList) {
         if (!RootExists(root)) return "its watched folder " + root + " is missing";
     }
+    if (stored.quietLookSeconds > 0 && !core::IsExistingFile(files.quietLook))
+        return "the record of its quiet look " + files.quietLook + " is missing";
     return {};
 }
 

@@ -14,7 +14,7 @@ class BaseNames {
 public:
     BaseNames() {
         for (std::string_view fixed : {core::kDirectorySnapshotBase, core::kRegistrySnapshotBase,
-                                       core::kDeviceSnapshotBase}) {
+                                       core::kDeviceSnapshotBase, core::kQuietLookBase}) {
             used_.insert(core::AsciiUpper(fixed));
         }
     }
@@ -55,6 +55,8 @@ WorkFileSet MakeWorkFileSet(const std::string& programDir,
         set.registry[phase] = set.registryBase + std::string(PhaseSuffix(phase));
         set.devices[phase] = core::DeviceSnapshotName(programDir, PhaseSuffix(phase));
     }
+    set.quietLook =
+        programDir + std::string(core::kQuietLookBase) + std::string(core::kBeforeSuffix);
 
     BaseNames names;
     bool firstDeviceItem = true;
