@@ -40,6 +40,10 @@ Settings ReadSettings(const SettingsKey& key, size_t driveRowCount) {
     settings.keysToIgnore = NamedValues(key, kKeysToIgnoreSection);
     settings.jsonReport = key.ReadBool(kSettingsSection, kJsonReportValue, false);
     settings.htmlReport = key.ReadBool(kSettingsSection, kHtmlReportValue, false);
+    settings.backgroundChanges = key.ReadBool(kSettingsSection, kBackgroundChangesValue, false);
+    settings.quietLookSeconds =
+        key.ReadInteger(kSettingsSection, kQuietLookSecondsValue, kDefaultQuietLookSeconds);
+    settings.backgroundList = key.ReadString(kSettingsSection, kBackgroundListSetting, "");
     for (size_t page = 0; page < kSkipPageNames.size(); ++page) {
         settings.pagesToSkip[page] =
             key.ReadBool(kPagesToSkipSection, kSkipPageNames[page], settings.pagesToSkip[page]);
@@ -96,6 +100,19 @@ void WriteReportForms(SettingsKey& key, bool jsonReport, bool htmlReport) {
     }
 }
 
+void WriteBackgroundChanges(SettingsKey& key, const Settings& settings) {
+    // Like the report forms: off is the values' absence.
+    if (!settings.backgroundChanges) {
+        for (std::string_view name :
+             {kBackgroundChangesValue, kQuietLookSecondsValue, kBackgroundListSetting})
+            key.DeleteValue(kSettingsSection, name);
+        return;
+    }
+    key.WriteBool(kSettingsSection, kBackgroundChangesValue, true);
+    key.WriteInteger(kSettingsSection, kQuietLookSecondsValue, settings.quietLookSeconds);
+    key.WriteString(kSettingsSection, kBackgroundListSetting, settings.backgroundList);
+}
+
 void WriteSettings(SettingsKey& key, const Settings& settings) {
     WriteDriveRows(key, settings.drives);
     WriteTrackMode(key, settings.trackMode);
@@ -104,6 +121,7 @@ void WriteSettings(SettingsKey& key, const Settings& settings) {
     WriteKeysToIgnore(key, settings.keysToIgnore);
     WritePagesToSkip(key, settings.pagesToSkip);
     WriteReportForms(key, settings.jsonReport, settings.htmlReport);
+    WriteBackgroundChanges(key, settings);
 }
 
 std::vector<StoredDrive> StoredDrives(const std::vector<DriveRow>& rows) {

@@ -18,6 +18,13 @@ inline constexpr std::string_view kFirstTimeValue = "First Time";
 inline constexpr std::string_view kTrackModeValue = "TrackMode";
 inline constexpr std::string_view kJsonReportValue = "JsonReport";
 inline constexpr std::string_view kHtmlReportValue = "HtmlReport";
+// Background changes set aside: the switch, the quiet look's seconds and the
+// list of background locations (empty: the shipped list; "none": no list).
+// The two last are read back from the key, where an administrator may edit them.
+inline constexpr std::string_view kBackgroundChangesValue = "BackgroundChanges";
+inline constexpr std::string_view kQuietLookSecondsValue = "QuietLookSeconds";
+inline constexpr std::string_view kBackgroundListSetting = "BackgroundList";
+inline constexpr int32_t kDefaultQuietLookSeconds = 30;
 // One subkey under two spellings: the save writes the first, the load reads the second.
 inline constexpr std::string_view kIniSectionWritten = "Ini Files to Watch";
 inline constexpr std::string_view kIniSectionRead = "INI Files To Watch";
@@ -51,6 +58,10 @@ struct Settings {
     // The JSON and HTML reports beside the text report; stored only when on.
     bool jsonReport = false;
     bool htmlReport = false;
+    // Background changes set aside; the three values stored only when on.
+    bool backgroundChanges = false;
+    int32_t quietLookSeconds = kDefaultQuietLookSeconds;
+    std::string backgroundList;
 };
 
 // Every section with its defaults. `driveRows` rows are read; an absent
@@ -73,6 +84,7 @@ void WriteIniFiles(SettingsKey& key, const std::vector<std::string>& iniFiles);
 void WriteKeysToIgnore(SettingsKey& key, const std::vector<std::string>& keys);
 void WritePagesToSkip(SettingsKey& key, const SkipPages& pages);
 void WriteReportForms(SettingsKey& key, bool jsonReport, bool htmlReport);
+void WriteBackgroundChanges(SettingsKey& key, const Settings& settings);
 
 // The rows' states and folders as stored.
 std::vector<StoredDrive> StoredDrives(const std::vector<DriveRow>& rows);

@@ -88,6 +88,9 @@ LoadedChoices ApplyLoadRules(const Settings& stored, std::vector<DriveRow> rows,
     choices.skipPages = stored.pagesToSkip;
     choices.jsonReport = stored.jsonReport;
     choices.htmlReport = stored.htmlReport;
+    choices.backgroundChanges = stored.backgroundChanges;
+    choices.quietLookSeconds = std::max<int32_t>(0, stored.quietLookSeconds);
+    choices.backgroundList = stored.backgroundList;
 
     choices.drivesUnchanged = DrivesUnchanged(stored.drives, rows);
     if (choices.drivesUnchanged) {

@@ -23,10 +23,13 @@ struct SettingsWarning {
 
 struct LoadedChoices {
     bool firstStart = true;
-    uint8_t trackMode = 1;                     // 0 file time, 1 disk contents
-    bool jsonReport = false;                   // the JSON and HTML reports beside the text one
+    uint8_t trackMode = 1;    // 0 file time, 1 disk contents
+    bool jsonReport = false;  // the JSON and HTML reports beside the text one
     bool htmlReport = false;
-    std::vector<std::string> iniFiles;         // for lbIniFiles, in locale order
+    bool backgroundChanges = false;  // the quiet look and the list, with their values
+    int32_t quietLookSeconds = kDefaultQuietLookSeconds;  // as stored, at least 0
+    std::string backgroundList;                           // as stored; empty: the shipped list
+    std::vector<std::string> iniFiles;                    // for lbIniFiles, in locale order
     std::vector<std::string> ignoredBranches;  // for lbRegistryKeys, upper case, in locale order
     SkipPages skipPages{};                     // SkipBoxes at the page indices 3 to 7
     bool drivesUnchanged = false;              // the stored rows were applied; when not, on a later

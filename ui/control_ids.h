@@ -66,6 +66,7 @@ enum : int {
     kIdRBtnFileTime,
     kIdRBtnDiskContents,
     kIdCbSkipTrackingStyle,
+    kIdCbBackgroundChanges,  // "Set aside &background changes (a quiet look first)"
     // Page 5 DriveChoices.
     kIdDriveChoicesLabel,
     kIdScrollBox1,

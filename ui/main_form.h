@@ -17,6 +17,7 @@
 #include "tracking/run.h"
 #include "tracking/run_lock.h"
 #include "tracking/run_once.h"
+#include "tracking/settings.h"
 #include "tracking/settings_key.h"
 #include "tracking/stored_run.h"
 #include "tracking/work_file_set.h"
@@ -134,6 +135,9 @@ public:
     std::string ReportNameProblem();
     // The same for one file of the report (the text, JSON or HTML one).
     std::string ReportFileProblem(const std::string& name);
+    // The box and the values of background changes as loaded from the
+    // settings key (an empty list: the shipped one).
+    void ApplyBackgroundSettings(bool on, int32_t quietLookSeconds, const std::string& listSetting);
     // An INI file confirmed in the open dialog: listed (once more if listed already).
     void AddIniFile(const std::string& path);
 
@@ -166,6 +170,10 @@ public:
     std::string WindowsDir;  // with a trailing backslash
     std::string HelpFile;
     FILETIME StartTime{};
+    // Background changes: the quiet look's seconds and the list as the
+    // settings key holds them, saved back as they were read.
+    int32_t QuietLookSeconds = tracking::kDefaultQuietLookSeconds;
+    std::string BackgroundListSetting;
     // Set only by the CleanRegistry switch: the close then saves and deletes nothing.
     bool CleanRegistryFlag = false;
     // Set when this start gave way (another run uses the program's folder, or
@@ -213,6 +221,12 @@ private:
     bool OnReportDrive(const std::string& path);
     bool ChooseReportName();
     bool RunWaitsForReport() const;
+    // What this run sets aside, its list loaded once: chosen at Finish from
+    // the box (false, after saying why, for a list that cannot be used) or
+    // by a stored run (raising BackgroundListError), and added to DescribeRun.
+    bool ChooseBackgroundAtFinish();
+    void ChooseRunBackground(unsigned long quietLookSeconds, const std::string& listName);
+    void AddBackgroundChoice(tracking::RunDescription& run);
     // The report is written: the stored run and the work files go, and the
     // lock with them.
     void FinishRun();
@@ -237,6 +251,9 @@ private:
     bool runStored_ = false;
     // The roots of a resumed run's before-pictures.
     std::optional<core::WatchList> resumedRoots_;
+    unsigned long runQuietLookSeconds_ = 0;
+    std::string runBackgroundListName_;
+    std::shared_ptr<const tracking::BackgroundList> runBackgroundList_;
     bool reportWritten_ = false;
     bool discardRequested_ = false;    // Abort, or "Yes" to the close's question
     bool reportNameRejected_ = false;  // Install Done asks for another name first

@@ -112,6 +112,10 @@ void TForm1::BuildControls() {
              kGroup},
             {Kind::RadioButton, kIdRBtnDiskContents, L, 100, 200, 17, "Disk contents comparison",
              50},
+            // Both ways of setting background changes aside, with the seconds
+            // and the list held in the settings key.
+            {Kind::CheckBox, kIdCbBackgroundChanges, L, 140, W, 17,
+             "Set aside &background changes (a quiet look first)", 81, kGroup},
             {Kind::CheckBox, kIdCbSkipTrackingStyle, L, kSkipTop, 200, 17,
              "Skip this page in the future", 48, kGroup},
         });

@@ -38,7 +38,8 @@ std::string FileText(const std::string& path) {
 std::string WithExtension(const std::string& path, const std::string& extension) {
     const size_t slash = path.find_last_of("\\/:");
     const size_t dot = path.find_last_of('.');
-    const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+    const bool hasExtension =
+        dot != std::string::npos && (slash == std::string::npos || dot > slash);
     return (hasExtension ? path.substr(0, dot) : path) + extension;
 }
 
@@ -73,6 +74,7 @@ tracking::RunDescription TForm1::DescribeRun() {
     run.status = [this](const std::string& caption, const std::string& detail) {
         ShowStatus(caption, detail);
     };
+    AddBackgroundChoice(run);
     return run;
 }
 
@@ -122,6 +124,8 @@ void TForm1::ShowRunStrip() {
 
 void TForm1::BtnFinishClick() {
     NoteFoldersWatchedOnce();
+    // A list that cannot be used stops the run before anything is recorded.
+    if (!ChooseBackgroundAtFinish()) return;
     if (!EnsureUsableReportName() || !TakeRunLockForRun()) return;
     if (StoredRunWaiting()) {
         runLock_.Release();

@@ -7,6 +7,7 @@
 
 #include "ui/toolkit/message_box.h"
 
+#include "tracking/background_list.h"
 #include "tracking/end_session.h"
 #include "tracking/stored_run.h"
 
@@ -79,6 +80,14 @@ void TForm1::ResumeRun(const tracking::StoredRun& stored, bool drivesUnchanged) 
     if (std::string why = tracking::WhyStoredRunCannotResume(stored, DescribeRun(), WorkFiles());
         !why.empty()) {
         RefuseStart("The stored run cannot be finished: " + why + "." + keptText);
+        return;
+    }
+    try {
+        // The run's own choice, whatever the box says now.
+        ChooseRunBackground(stored.quietLookSeconds, stored.backgroundList);
+    } catch (const tracking::BackgroundListError& failure) {
+        RefuseStart("The stored run cannot be finished: " + std::string(failure.what()) + "." +
+                    keptText);
         return;
     }
     runStored_ = true;

@@ -89,6 +89,8 @@ void TForm1::LoadSettings() {
     SetText(kIdFpTrackModeLabel, Text(TrackMode ? kIdRBtnDiskContents : kIdRBtnFileTime));
     SetChecked(kIdCbJsonReport, choices.jsonReport);
     SetChecked(kIdCbHtmlReport, choices.htmlReport);
+    ApplyBackgroundSettings(choices.backgroundChanges, choices.quietLookSeconds,
+                            choices.backgroundList);
     SetListItems(kIdLbIniFiles, choices.iniFiles);
     SetListItems(kIdLbRegistryKeys, choices.ignoredBranches);
     for (int page = tracking::kFirstSkipPage; page <= kRegistryKeys; ++page)
@@ -166,6 +168,9 @@ void TForm1::SaveSettings() {
     settings.keysToIgnore = ListItems(kIdLbRegistryKeys);
     settings.jsonReport = Checked(kIdCbJsonReport);
     settings.htmlReport = Checked(kIdCbHtmlReport);
+    settings.backgroundChanges = Checked(kIdCbBackgroundChanges);
+    settings.quietLookSeconds = QuietLookSeconds;
+    settings.backgroundList = BackgroundListSetting;
     for (int page = tracking::kFirstSkipPage; page <= kRegistryKeys; ++page)
         settings.pagesToSkip[page - tracking::kFirstSkipPage] = Checked(SkipBoxes[page]);
     tracking::WriteSettings(key, settings);

@@ -45,6 +45,7 @@ constexpr Asked kAsked[] = {
     {48, "cbSkipTrackingStyle"},
     {49, "RBtnFileTime"},
     {50, "rBtnDiskContents"},
+    {81, "CbBackgroundChanges"},
     {51, "cbSkipDriveChoices"},
     {52, "drive button, NO"},
     {56, "drive button, YES"},

@@ -112,6 +112,58 @@ TEST_F(SettingsStore, SavedChoicesComeBackAtTheNextStart) {
     EXPECT_EQ(loaded.rows[2].state, tracking::kDriveNo);
 }
 
+// Background changes: the three values only while the switch is on, the
+// seconds and the list read back as an administrator left them, and turned
+// off the key holds none of them again.
+TEST_F(SettingsStore, BackgroundChangesAreStoredOnlyWhileOnAndReadBackAsEdited) {
+    const std::vector<std::string> names = {"BackgroundChanges", "QuietLookSeconds",
+                                            "BackgroundList"};
+    auto storedNames = [&] {
+        std::vector<std::string> present;
+        for (const std::string& name : names)
+            if (fixture.Text("Settings", name)) present.push_back(name);
+        return present;
+    };
+    auto load = [&] {
+        tracking::SettingsKey key(fixture.KeyPath());
+        return tracking::LoadChoices(key, Rows("c"), kWindows, false);
+    };
+    auto save = [&](bool on, int32_t seconds, const std::string& list) {
+        tracking::SettingsKey key(fixture.KeyPath());
+        tracking::Settings settings;
+        settings.backgroundChanges = on;
+        settings.quietLookSeconds = seconds;
+        settings.backgroundList = list;
+        tracking::WriteSettings(key, settings);
+    };
+
+    tracking::LoadedChoices first = load();
+    EXPECT_FALSE(first.backgroundChanges);
+    EXPECT_EQ(first.quietLookSeconds, 30);
+    EXPECT_EQ(first.backgroundList, "");
+    save(false, 30, "");
+    EXPECT_EQ(storedNames(), Lines{});
+
+    save(true, 30, "C:\\Sentrix\\background-list.txt");
+    EXPECT_EQ(fixture.Text("Settings", "BackgroundChanges"), "1");
+    EXPECT_EQ(fixture.Text("Settings", "QuietLookSeconds"), "30");
+    EXPECT_EQ(fixture.Text("Settings", "BackgroundList"), "C:\\Sentrix\\background-list.txt");
+
+    // Edited by hand: a negative wait reads as none, another list as named.
+    fixture.Set("Settings", "QuietLookSeconds", "-4");
+    fixture.Set("Settings", "BackgroundList", "D:\\lists\\ours.txt");
+    tracking::LoadedChoices edited = load();
+    EXPECT_TRUE(edited.backgroundChanges);
+    EXPECT_EQ(edited.quietLookSeconds, 0);
+    EXPECT_EQ(edited.backgroundList, "D:\\lists\\ours.txt");
+    fixture.Set("Settings", "QuietLookSeconds", "5");
+    EXPECT_EQ(load().quietLookSeconds, 5);
+
+    save(false, 5, "D:\\lists\\ours.txt");
+    EXPECT_EQ(storedNames(), Lines{});
+    EXPECT_FALSE(load().backgroundChanges);
+}
+
 TEST_F(SettingsStore, AnEmptiedListStaysEmptyAndRowsOfAShorterSaveStay) {
     tracking::SettingsKey key(fixture.KeyPath());
     tracking::Settings settings;

@@ -10,6 +10,7 @@
 #include "tests/support/message_capture.h"
 #include "tests/support/temp_dir.h"
 #include "tests/ui/form_fixture.h"
+#include "tracking/background_changes.h"
 #include "ui/toolkit/application.h"
 
 #include <gtest/gtest.h>
@@ -241,6 +242,148 @@ TEST_F(WindowRun, TheJsonAndHtmlBoxesWriteBothBesideTheReportAndAreStored) {
     next.Pump();
     EXPECT_FALSE(settings.Text("Settings", "JsonReport").has_value());
     EXPECT_FALSE(settings.Text("Settings", "HtmlReport").has_value());
+}
+
+TEST_F(WindowRun, TheBackgroundBoxIsOffAtFirstAndStoresItsValuesOnlyWhileOn) {
+    const std::vector<std::string> names = {"BackgroundChanges", "QuietLookSeconds",
+                                            "BackgroundList"};
+    auto storedNames = [&] {
+        std::vector<std::string> present;
+        for (const std::string& name : names)
+            if (settings.Text("Settings", name)) present.push_back(name);
+        return present;
+    };
+    const FormSetup setup{.programPath = program / "sentrix.exe", .settings = &settings};
+    EXPECT_FALSE(w().Checked(kIdCbBackgroundChanges));
+    w().Close();
+    f->Pump();
+    ASSERT_TRUE(settings.Text("Settings", "First Time").has_value());
+    EXPECT_EQ(storedNames(), std::vector<std::string>{}) << "a window that never had it on";
+
+    {
+        FormFixture on(setup);
+        EXPECT_FALSE(on.form().Checked(kIdCbBackgroundChanges));
+        on.form().SetChecked(kIdCbBackgroundChanges, true);
+        on.form().Close();
+        on.Pump();
+    }
+    EXPECT_EQ(settings.Text("Settings", "BackgroundChanges"), "1");
+    EXPECT_EQ(settings.Text("Settings", "QuietLookSeconds"), "30");
+    EXPECT_EQ(settings.Text("Settings", "BackgroundList"), tracking::ShippedBackgroundListPath());
+
+    // An administrator's values come back, and go back as they were.
+    settings.Set("Settings", "QuietLookSeconds", "7");
+    settings.Set("Settings", "BackgroundList", program / "ours.txt");
+    {
+        FormFixture again(setup);
+        EXPECT_TRUE(again.form().Checked(kIdCbBackgroundChanges));
+        EXPECT_EQ(again.form().QuietLookSeconds, 7);
+        EXPECT_EQ(again.form().BackgroundListSetting, program / "ours.txt");
+        again.form().Close();
+        again.Pump();
+    }
+    EXPECT_EQ(settings.Text("Settings", "QuietLookSeconds"), "7");
+    EXPECT_EQ(settings.Text("Settings", "BackgroundList"), program / "ours.txt");
+
+    {
+        FormFixture off(setup);
+        off.form().SetChecked(kIdCbBackgroundChanges, false);
+        off.form().Close();
+        off.Pump();
+    }
+    EXPECT_EQ(storedNames(), std::vector<std::string>{});
+    FormFixture last(setup);
+    EXPECT_FALSE(last.form().Checked(kIdCbBackgroundChanges));
+}
+
+// A list that cannot be used stops Finish before the first picture: the
+// box names the file (and the line), and the wizard stays where it was.
+TEST_F(WindowRun, ABackgroundListThatCannotBeUsedIsRefusedAtFinishWithNothingRecorded) {
+    struct Case {
+        const char* name;
+        const char* text;  // nullptr: the file does not exist
+        std::string said;  // after the file's name
+    };
+    const Case cases[] = {
+        {"bad-line.txt",
+         "# known places\r\n\r\nregistry  HKCU\\Software\\Noise\\*  |  noise\r\n"
+         "registry HKCU\\Software\\Other\r\n",
+         ", line 4: "},
+        {"missing.txt", nullptr, " cannot be read: "},
+    };
+    UseSampleInstaller();
+    w().SetChecked(kIdCbBackgroundChanges, true);
+    w().QuietLookSeconds = 1;
+    f->WalkTo(kFinalPage);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string list = program / c.name;
+        if (c.text) testsupport::WriteFileBytes(list, c.text);
+        w().BackgroundListSetting = list;
+        MessageCapture boxes;
+        f->Click(kIdBtnFinish);
+        ASSERT_EQ(boxes.messages.size(), 1u);
+        const std::string& said = boxes.messages[0].text;
+        EXPECT_NE(said.find(list + c.said), std::string::npos) << said;
+        EXPECT_NE(said.find("Nothing was recorded."), std::string::npos) << said;
+        EXPECT_EQ(w().RunState, 0);
+        EXPECT_EQ(w().NotebookMain().ActivePage(), kGetInfo);
+        EXPECT_EQ(f->Page(), kFinalPage);
+        EXPECT_TRUE(w().Enabled(kIdBtnFinish));
+        EXPECT_FALSE(AnyWorkFileLeft());
+        EXPECT_FALSE(settings.SectionExists("Survival"));
+    }
+}
+
+// A two-phase run with the box on keeps its own quiet look and list: the
+// resume uses them whatever the settings say by then, and the report sets
+// aside what the list names.
+TEST_F(WindowRun, ATwoPhaseRunWithTheBoxOnKeepsItsChoiceIntoTheResumedReport) {
+    const std::string list = program / "test-list.txt";
+    testsupport::WriteFileBytes(list, "# the test's own log writer\r\nfile  " + watched +
+                                          "\\logs\\*  |  written by the test's log writer\r\n");
+    ASSERT_TRUE(CreateDirectoryA((watched + "\\logs").c_str(), nullptr));
+    w().SetText(kIdEditDescript, "Quiet 1.0");
+    w().SetChecked(kIdCbBackgroundChanges, true);
+    w().QuietLookSeconds = 1;
+    w().BackgroundListSetting = list;
+    f->WalkTo(kFinalPage);
+    f->Click(kIdBtnFinish);
+    ASSERT_EQ(w().RunState, 8) << w().Text(kIdStatusLabel1) << " " << w().Text(kIdStatusLabel2);
+    EXPECT_EQ(settings.Text("Survival", "QuietLook"), "1");
+    EXPECT_EQ(settings.Text("Survival", "BackgroundList"), list);
+    EXPECT_TRUE(core::IsExistingFile(w().WorkFiles().quietLook));
+    w().Close();
+    f->Pump();
+    f.reset();
+
+    // The install, by hand; then the box is turned off and the wait changed.
+    testsupport::WriteFileBytes(watched + "\\installed.txt", "installed");
+    testsupport::WriteFileBytes(watched + "\\logs\\today.log", "noise");
+    settings.Set("Settings", "BackgroundChanges", "0");
+    settings.Set("Settings", "QuietLookSeconds", "9");
+
+    f = std::make_unique<FormFixture>(
+        FormSetup{.programPath = program / "sentrix.exe", .settings = &settings});
+    ASSERT_EQ(w().RunState, 4) << w().Text(kIdStatusLabel1);
+    f->Click(kIdBtnDone);
+    ASSERT_EQ(w().RunState, 7) << w().Text(kIdStatusLabel1) << " " << w().Text(kIdStatusLabel2);
+    const std::string report = testsupport::ReadFileBytes(Report());
+    EXPECT_NE(
+        report.find("\r\nBackground changes set aside by a quiet look of 1 seconds, the list " +
+                    list + "\r\n"),
+        std::string::npos)
+        << report;
+    const size_t block = report.find("BACKGROUND CHANGES SET ASIDE: (");
+    ASSERT_NE(block, std::string::npos) << report;
+    const size_t installed = report.find("installed.txt");
+    const size_t log = report.find("today.log");
+    EXPECT_LT(installed, block) << report;
+    ASSERT_NE(log, std::string::npos) << report;
+    EXPECT_GT(log, block) << report;
+    EXPECT_EQ(report.find("installed.txt", installed + 1), std::string::npos) << "listed twice";
+    EXPECT_NE(report.find("written by the test's log writer", log), std::string::npos) << report;
+    EXPECT_FALSE(settings.SectionExists("Survival"));
 }
 
 TEST_F(WindowRun, AnErrorInAPhaseShowsOnTheStripThatTheRunStopped) {

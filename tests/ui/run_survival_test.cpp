@@ -138,6 +138,31 @@ TEST(ResumedRun, AStoredRunMissingWhatItNeedsIsKeptAndNotResumed) {
     EXPECT_FALSE(settings.Text("Settings", "First Time").has_value()) << "settings rewritten";
 }
 
+TEST(ResumedRun, AStoredListThatCannotBeLoadedKeepsTheRunStored) {
+    SettingsFixture settings;
+    testsupport::TempDir program;
+    MakeBeforePictures(program);
+    settings.Set("Survival", "SurvivedRestart", "TwoPhase");
+    settings.Set("Survival", "ReportName", program / "acme.rpt");
+    settings.Set("Survival", "BackgroundList", program / "gone.txt");
+    StoreStartTime(settings, 42);
+    StoreRoots(settings, {program.Path()});
+    MessageCapture boxes;
+    FormFixture f(FormSetup{.programPath = program / "sentrix.exe", .settings = &settings});
+    EXPECT_TRUE(f.form().RefusedStart);
+    EXPECT_EQ(f.form().RunState, 0);
+    ASSERT_EQ(boxes.messages.size(), 1u);
+    EXPECT_TRUE(boxes.messages[0].text.starts_with(
+        "The stored run cannot be finished: the list of background locations " +
+        program / "gone.txt" + " cannot be read"))
+        << boxes.messages[0].text;
+    EXPECT_NE(boxes.messages[0].text.find("The run stays stored"), std::string::npos);
+    f.form().Close();
+    f.Pump();
+    EXPECT_EQ(settings.Text("Survival", "BackgroundList"), program / "gone.txt");
+    EXPECT_TRUE(core::IsExistingFile(program / "Sentrx$$.$$1"));
+}
+
 TEST(ResumedRun, WatchesTheRootsOfItsBeforePicturesWhateverTheDrivesAreNow) {
     SettingsFixture settings;
     testsupport::TempDir program;

@@ -28,7 +28,8 @@ const std::vector<std::vector<NamedControl>> kPages = {
      SENTRIX_CONTROL(CbJsonReport), SENTRIX_CONTROL(CbHtmlReport)},
     // 4 TrackingStyle
     {SENTRIX_CONTROL(TrackingStyleLabel), SENTRIX_CONTROL(RBtnFileTime),
-     SENTRIX_CONTROL(RBtnDiskContents), SENTRIX_CONTROL(CbSkipTrackingStyle)},
+     SENTRIX_CONTROL(RBtnDiskContents), SENTRIX_CONTROL(CbBackgroundChanges),
+     SENTRIX_CONTROL(CbSkipTrackingStyle)},
     // 5 DriveChoices
     {SENTRIX_CONTROL(DriveChoicesLabel), SENTRIX_CONTROL(ScrollBox1),
      SENTRIX_CONTROL(CbSkipDriveChoices)},

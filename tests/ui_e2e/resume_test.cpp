@@ -16,12 +16,14 @@
 #include "tests/ui_e2e/window_run.h"
 #include "tracking/exe_type.h"
 #include "tracking/run_once.h"
+#include "tracking/settings.h"
 #include "tracking/stored_run.h"
 #include "ui/control_ids.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <fstream>
 #include <optional>
 
@@ -165,6 +167,59 @@ TEST_F(TwoPhaseRun, PausedInTheWindowAndFinishedInTheConsole) {
     Installer(InstallerWork());
     FinishInConsole(reportName);
     ExpectTheReportOfTrack(reportName);
+}
+
+// The tracking-mode page's box on (with a short quiet look from the settings
+// key): the pause stores the run's choice, and the report of the resumed run
+// says what set background changes aside, sets them aside at its end, and
+// keeps every change of the installer in its main blocks.
+TEST_F(TwoPhaseRun, BackgroundChangesChosenInTheWindowAreKeptByTheResumedRun) {
+    tracking::Settings choices = Choices();
+    choices.backgroundChanges = true;
+    choices.quietLookSeconds = 1;
+    std::string reportName;
+    {
+        SentrixWindow window("", "", choices);
+        reportName = Finish(window, "", "");
+        uidriver::WaitOrFail([&] { return uidriver::HasFocus(window[ui::kIdBtnClose]); },
+                             "the TwoPhase page with Close focused", uidriver::Timeout(120000));
+        uidriver::Click(window[ui::kIdBtnClose]);
+        window.Process().WaitForExit();
+    }
+    const std::string program = SentrixWindow::ProgramPath();
+    const std::string list =
+        program.substr(0, program.find_last_of('\\') + 1) + "background-list.txt";
+    const tracking::StoredRun stored = StoredRunNow();
+    EXPECT_EQ(stored.quietLookSeconds, 1u);
+    EXPECT_EQ(stored.backgroundList, list);
+
+    Installer(InstallerWork());
+    {
+        // Turned off meanwhile: the stored run keeps its own choice.
+        tracking::SettingsKey key;
+        tracking::WriteBackgroundChanges(key, tracking::Settings{});
+    }
+    ASSERT_EQ(StoredRunNow().quietLookSeconds, 1u);
+    FinishInWindow(reportName, "in two-phase mode.", -1);
+    ASSERT_TRUE(core::IsExistingFile(reportName));
+    const Lines report = ReportLines(reportName);
+    ::DeleteFileA(reportName.c_str());
+
+    const std::string header =
+        "Background changes set aside by a quiet look of 1 seconds, the list " + list;
+    EXPECT_NE(std::find(report.begin(), report.end(), header), report.end());
+    auto block = std::find_if(report.begin(), report.end(), [](const std::string& line) {
+        return line.starts_with("BACKGROUND CHANGES SET ASIDE: (") ||
+               line == "NO BACKGROUND CHANGES SET ASIDE";
+    });
+    ASSERT_NE(block, report.end());
+    // The installer's own lines of the plain report, in the main blocks.
+    const Lines main(report.begin(), block);
+    for (const std::string& line : TrackReport()) {
+        if (line.find(watched) == std::string::npos && line.find(regPath) == std::string::npos)
+            continue;
+        EXPECT_NE(std::find(main.begin(), main.end(), line), main.end()) << line;
+    }
 }
 
 TEST_F(TwoPhaseRun, AShutdownDuringTheInstallIsResumedAtTheNextLogon) {

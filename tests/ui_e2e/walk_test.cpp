@@ -132,6 +132,7 @@ TEST(WizardWalk, PagesCarryTheirTexts) {
          "distinguishes added, deleted, and changed files."},
         {ui::kIdRBtnFileTime, "File time comparison"},
         {ui::kIdRBtnDiskContents, "Disk contents comparison"},
+        {ui::kIdCbBackgroundChanges, "Set aside &background changes (a quiet look first)"},
         {ui::kIdCbSkipTrackingStyle, "Skip this page in the future"},
         {ui::kIdDriveChoicesLabel,
          "If you know that certain drives will not be affected by the installation, or that all "
