@@ -335,6 +335,45 @@ TEST_F(WindowRun, ABackgroundListThatCannotBeUsedIsRefusedAtFinishWithNothingRec
     }
 }
 
+// The quiet look reports on the strip, and Abort ends it as it ends the
+// recording: long before its wait is over, the install program never
+// started and every work file gone.
+TEST_F(WindowRun, TheQuietLookShowsOnTheStripAndAbortEndsItWithNothingLeft) {
+    UseSampleInstaller();
+    w().SetChecked(kIdCbBackgroundChanges, true);
+    w().QuietLookSeconds = 600;
+    w().BackgroundListSetting = "none";
+    f->WalkTo(kFinalPage);
+    static TForm1* sForm;
+    static std::vector<std::string> sCaptions;
+    sForm = &w();
+    sCaptions.clear();
+    const UINT_PTR timer = SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR id, DWORD) {
+        const std::string caption = sForm->Text(kIdStatusLabel1);
+        if (sCaptions.empty() || sCaptions.back() != caption) sCaptions.push_back(caption);
+        if (caption != "Quiet look: nothing is installing") return;
+        KillTimer(nullptr, id);
+        sCaptions.push_back(sForm->Text(kIdStatusLabel2));
+        SendMessageA(sForm->Item(kIdBtnAbort), BM_CLICK, 0, 0);
+    });
+    f->Click(kIdBtnFinish);
+    KillTimer(nullptr, timer);
+    f->Pump();
+    ASSERT_GE(sCaptions.size(), 2u);
+    EXPECT_EQ(sCaptions[sCaptions.size() - 2], "Quiet look: nothing is installing");
+    EXPECT_EQ(sCaptions.back(), "600 seconds left");
+    EXPECT_EQ(core::AbortFlag(), -1);
+    EXPECT_FALSE(IsWindow(w().Handle()));
+    EXPECT_FALSE(AnyWorkFileLeft());
+    EXPECT_FALSE(core::IsExistingFile(w().WorkFiles().quietLook));
+    HKEY installed = nullptr;
+    EXPECT_NE(RegOpenKeyExA(HKEY_CURRENT_USER, kInstallerKey, 0, KEY_READ, &installed),
+              ERROR_SUCCESS)
+        << "the install program ran";
+    if (installed) RegCloseKey(installed);
+    core::ResetAbortFlagForTesting();
+}
+
 // A two-phase run with the box on keeps its own quiet look and list: the
 // resume uses them whatever the settings say by then, and the report sets
 // aside what the list names.
