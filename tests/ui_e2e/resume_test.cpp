@@ -215,11 +215,14 @@ TEST_F(TwoPhaseRun, BackgroundChangesChosenInTheWindowAreKeptByTheResumedRun) {
     ASSERT_NE(block, report.end());
     // The installer's own lines of the plain report, in the main blocks.
     const Lines main(report.begin(), block);
+    size_t installerLines = 0;
     for (const std::string& line : TrackReport()) {
         if (line.find(watched) == std::string::npos && line.find(regPath) == std::string::npos)
             continue;
+        ++installerLines;
         EXPECT_NE(std::find(main.begin(), main.end(), line), main.end()) << line;
     }
+    EXPECT_GT(installerLines, 0u) << "the plain report shows none of the installer's work";
 }
 
 TEST_F(TwoPhaseRun, AShutdownDuringTheInstallIsResumedAtTheNextLogon) {
