@@ -18,6 +18,7 @@
 #include "tracking/run.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <windows.h>
 
 #include <algorithm>
@@ -229,6 +230,7 @@ TEST(BackgroundRun, ListAloneSetsAsideItsEntriesWithTheListsReasonAndHeader) {
     run.exeType = 2;  // files only
     run.programDir = programDir + "\\";
     run.reportName = dir / "report.rpt";
+    run.jsonName = dir / "report.json";
     run.trackModeText = "Disk contents comparison";
     tracking::ChooseBackground(run, 0, dir / "list.txt");
     const tracking::WorkFileSet files = tracking::MakeWorkFileSet(run.programDir, {});
@@ -258,6 +260,11 @@ TEST(BackgroundRun, ListAloneSetsAsideItsEntriesWithTheListsReasonAndHeader) {
                           watched + "\\cache\\a.bin    [a cache]",
                           "",
                       }));
+    // The JSON report keeps them too, each with its reason.
+    const nlohmann::json json =
+        nlohmann::json::parse(testsupport::ReadFileBytes(dir / "report.json"));
+    ASSERT_EQ(json["changes"].size(), 2u);
+    for (const nlohmann::json& change : json["changes"]) EXPECT_EQ(change["setAside"], "a cache");
 }
 
 }  // namespace
