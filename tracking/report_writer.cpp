@@ -46,6 +46,20 @@ public:
         recordCount_ += block.records.size();
     }
 
+    // The background changes, after every block, each record with its
+    // reason; they are not the installer's, so the summary leaves them out.
+    void SetAside(const SetAsideChanges& changes, bool fileTime) {
+        if (outputs_.empty()) return;
+        auto block = [this](const ReportBlock& aside) {
+            if (aside.records.empty()) return;
+            for (auto& output : outputs_) output->Block(aside, recordCount_);
+            recordCount_ += aside.records.size();
+        };
+        block({BlockKind::Disk, {}, fileTime, changes.disk, true});
+        for (const auto& [item, records] : changes.ini) block({BlockKind::Ini, item, false, records, true});
+        block({BlockKind::Registry, {}, false, changes.registry, true});
+    }
+
     void End() {
         for (auto& output : outputs_) output->End(summary_);
     }
@@ -145,7 +159,10 @@ void WriteReport(const RunDescription& run, const WorkFileSet& files,
         registry::WriteRegistryBlock(out, records);
         companions.Block({BlockKind::Registry, {}, false, records});
     }
-    if (background.Active()) WriteSetAsideBlock(out, run.trackMode, setAside);
+    if (background.Active()) {
+        WriteSetAsideBlock(out, run.trackMode, setAside);
+        companions.SetAside(setAside, run.trackMode == kTrackFileTime);
+    }
     // An abort once the report exists only cuts the registry comparison
     // short; the report must not pass for a whole one.
     if (!IsDosExeType(run.exeType) && core::AbortFlag() == -1)

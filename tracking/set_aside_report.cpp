@@ -49,7 +49,8 @@ void WriteSetAsideBlock(core::TextWriter& out, int trackMode, const SetAsideChan
 std::string BackgroundHeaderLine(const RunDescription& run) {
     std::string by;
     if (run.quietLookSeconds > 0)
-        by = "a quiet look of " + std::to_string(run.quietLookSeconds) + " seconds";
+        by = "a quiet look of " + std::to_string(run.quietLookSeconds) +
+             (run.quietLookSeconds == 1 ? " second" : " seconds");
     if (!run.backgroundListName.empty())
         by += (by.empty() ? "" : ", ") + std::string("the list ") + run.backgroundListName;
     return by.empty() ? by : "Background changes set aside by " + by;
