@@ -346,6 +346,7 @@ TEST_F(WindowRun, TheQuietLookShowsOnTheStripAndAbortEndsItWithNothingLeft) {
     f->WalkTo(kFinalPage);
     static TForm1* sForm;
     static std::vector<std::string> sCaptions;
+    static tracking::RunDescription sRun;
     sForm = &w();
     sCaptions.clear();
     const UINT_PTR timer = SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR id, DWORD) {
@@ -354,14 +355,24 @@ TEST_F(WindowRun, TheQuietLookShowsOnTheStripAndAbortEndsItWithNothingLeft) {
         if (caption != "Quiet look: nothing is installing") return;
         KillTimer(nullptr, id);
         sCaptions.push_back(sForm->Text(kIdStatusLabel2));
+        sRun = sForm->DescribeRun();
         SendMessageA(sForm->Item(kIdBtnAbort), BM_CLICK, 0, 0);
     });
     f->Click(kIdBtnFinish);
     KillTimer(nullptr, timer);
     f->Pump();
+    // The abort closed the window inside the phase's pump, which took the
+    // quit message: the tests after this one pump again.
+    EXPECT_TRUE(toolkit::App().Terminated());
+    toolkit::App().ResetForTesting();
     ASSERT_GE(sCaptions.size(), 2u);
     EXPECT_EQ(sCaptions[sCaptions.size() - 2], "Quiet look: nothing is installing");
     EXPECT_EQ(sCaptions.back(), "600 seconds left");
+    // The run as chosen at Finish: the sample installer is a console program.
+    EXPECT_EQ(sRun.quietLookSeconds, 600u);
+    EXPECT_TRUE(sRun.consoleInstaller);
+    EXPECT_EQ(sRun.backgroundListName, "");
+    EXPECT_FALSE(sRun.backgroundList);
     EXPECT_EQ(core::AbortFlag(), -1);
     EXPECT_FALSE(IsWindow(w().Handle()));
     EXPECT_FALSE(AnyWorkFileLeft());
@@ -409,7 +420,7 @@ TEST_F(WindowRun, ATwoPhaseRunWithTheBoxOnKeepsItsChoiceIntoTheResumedReport) {
     ASSERT_EQ(w().RunState, 7) << w().Text(kIdStatusLabel1) << " " << w().Text(kIdStatusLabel2);
     const std::string report = testsupport::ReadFileBytes(Report());
     EXPECT_NE(
-        report.find("\r\nBackground changes set aside by a quiet look of 1 seconds, the list " +
+        report.find("\r\nBackground changes set aside by a quiet look of 1 second, the list " +
                     list + "\r\n"),
         std::string::npos)
         << report;

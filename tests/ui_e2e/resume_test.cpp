@@ -206,7 +206,7 @@ TEST_F(TwoPhaseRun, BackgroundChangesChosenInTheWindowAreKeptByTheResumedRun) {
     ::DeleteFileA(reportName.c_str());
 
     const std::string header =
-        "Background changes set aside by a quiet look of 1 seconds, the list " + list;
+        "Background changes set aside by a quiet look of 1 second, the list " + list;
     EXPECT_NE(std::find(report.begin(), report.end(), header), report.end());
     auto block = std::find_if(report.begin(), report.end(), [](const std::string& line) {
         return line.starts_with("BACKGROUND CHANGES SET ASIDE: (") ||

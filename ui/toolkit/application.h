@@ -34,6 +34,12 @@ public:
     // Ends the message loop (the main form calls it when it closes).
     void Terminate(int exitCode = 0);
     bool Terminated() const { return terminated_; }
+    // For tests that close a main form inside a nested pump and go on in the
+    // same process: the loop may run again.
+    void ResetForTesting() {
+        terminated_ = false;
+        exitCode_ = 0;
+    }
 
     void SetHelpHook(HelpHook hook) { helpHook_ = std::move(hook); }
     void SetHelpSystem(HelpSystem system) { helpSystem_ = std::move(system); }
