@@ -51,9 +51,8 @@ std::string RecordRow(const json& entry) {
     std::string path = Escaped(entry["path"]);
     if (entry.contains("setAside")) path += "<br><i>" + Escaped(entry["setAside"]) + "</i>";
     return "<tr class=\"row\">" + Cell("<span class=\"" + change + "\">" + change + "</span>") +
-           Cell(path) + Cell(TypeCell(entry)) +
-           Cell(SideData(entry, "old", oldPlain)) + Cell(SideData(entry, "new", newPlain)) +
-           "</tr>";
+           Cell(path) + Cell(TypeCell(entry)) + Cell(SideData(entry, "old", oldPlain)) +
+           Cell(SideData(entry, "new", newPlain)) + "</tr>";
 }
 
 std::string SectionHead(const std::string& title, size_t count, bool open) {

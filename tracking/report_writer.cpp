@@ -56,7 +56,8 @@ public:
             recordCount_ += aside.records.size();
         };
         block({BlockKind::Disk, {}, fileTime, changes.disk, true});
-        for (const auto& [item, records] : changes.ini) block({BlockKind::Ini, item, false, records, true});
+        for (const auto& [item, records] : changes.ini)
+            block({BlockKind::Ini, item, false, records, true});
         block({BlockKind::Registry, {}, false, changes.registry, true});
     }
 

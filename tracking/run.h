@@ -65,8 +65,9 @@ inline bool IsDosExeType(int32_t exeType) {
 
 enum class PhaseEnd { Completed, Aborted };
 
-// Records the before-pictures and takes StartTime. Aborted when the abort
-// flag is set at a checkpoint. Raises IoError when a work file fails.
+// Records the before-pictures and takes StartTime, then takes the run's quiet
+// look when it has one (RunQuietLook). Aborted when the abort flag is set at
+// a checkpoint. Raises IoError when a work file fails.
 PhaseEnd RunBeforePhase(RunDescription& run, const WorkFileSet& files);
 
 // Records the after-pictures, compares and writes the report file. Aborted
@@ -84,7 +85,8 @@ void DropWorkFiles(core::ChangeRecords& records, const WorkFileSet& files);
 void DeleteWorkFiles(const WorkFileSet& files);
 
 // Every work file name of the run, in the order they are deleted: directory,
-// registry and device snapshots of both phases, then the INI snapshots.
+// registry and device snapshots of both phases, then the INI snapshots, and
+// last the record of the quiet look.
 std::vector<std::string> WorkFileNames(const WorkFileSet& files);
 
 }  // namespace tracking

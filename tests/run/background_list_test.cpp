@@ -1,8 +1,8 @@
+#include "tracking/background_list.h"
 #include "core/work_files.h"
 #include "tests/support/file_fixtures.h"
 #include "tests/support/temp_dir.h"
 #include "tracking/background_changes.h"
-#include "tracking/background_list.h"
 
 #include <gtest/gtest.h>
 
@@ -168,8 +168,9 @@ TEST(BackgroundList, UnreadableListIsAnErrorNamingIt) {
     } catch (const tracking::BackgroundListError& e) {
         EXPECT_NE(std::string(e.what()).find(dir / "missing.txt"), std::string::npos) << e.what();
     }
-    testsupport::WriteFileBytes(dir / "list.txt", "\xEF\xBB\xBF# a list saved with a mark\r\n"
-                                                  "file C:\\Scratch\\* | scratch\r\n");
+    testsupport::WriteFileBytes(dir / "list.txt",
+                                "\xEF\xBB\xBF# a list saved with a mark\r\n"
+                                "file C:\\Scratch\\* | scratch\r\n");
     tracking::ChooseBackground(run, 5, dir / "list.txt");
     ASSERT_TRUE(run.backgroundList);
     EXPECT_EQ(run.backgroundList->Entries().size(), 1u);

@@ -18,8 +18,8 @@
 #include "tracking/run.h"
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 #include <windows.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <regex>
@@ -145,7 +145,8 @@ TEST_P(BackgroundRun, WritersChangesAreSetAsideTheInstallersKeptAndNothingIsLost
     const std::string writerKey = "Software\\" + testsupport::TestKeyName("bg-writer");
     testsupport::ScopedRegistryKey installerBranch(HKEY_LOCAL_MACHINE, machineKey);
     testsupport::ScopedRegistryKey writerBranch(HKEY_CURRENT_USER, writerKey);
-    const std::string work = testsupport::SampleInstallerWork(app, sampleIni, systemIni, machineKey);
+    const std::string work =
+        testsupport::SampleInstallerWork(app, sampleIni, systemIni, machineKey);
     testsupport::RunSampleInstaller("--prepare " + work);
 
     BackgroundWriter writer("\"" + writerFile + "\" \"" + writerIni + "\" \"" + writerKey +
@@ -185,14 +186,14 @@ TEST_P(BackgroundRun, WritersChangesAreSetAsideTheInstallersKeptAndNothingIsLost
     EXPECT_FALSE(HoldsPart(parts.main, userValue));
     EXPECT_TRUE(Holds(parts.aside, writerFile + kQuietLookTag));
     EXPECT_TRUE(HoldsPart(parts.aside, "[Writer]Tick=")) << "the writer's INI key";
-    EXPECT_TRUE(Holds(parts.aside, testsupport::CurrentUserBranch() + "\\" + writerKey +
-                                       kQuietLookTag))
+    EXPECT_TRUE(
+        Holds(parts.aside, testsupport::CurrentUserBranch() + "\\" + writerKey + kQuietLookTag))
         << "the writer's registry value (its key line)";
 
     // The installer's changes, and the writer's late file, in the main blocks.
     for (const std::string& line :
-         {late, app + "\\new.txt", app + "\\NewFolder", app + "\\change.txt",
-          "[Features]Fast=1"s, "[General]Version=1.0 to 2.0"s}) {
+         {late, app + "\\new.txt", app + "\\NewFolder", app + "\\change.txt", "[Features]Fast=1"s,
+          "[General]Version=1.0 to 2.0"s}) {
         EXPECT_TRUE(Holds(parts.main, line)) << line;
     }
     EXPECT_TRUE(HoldsPart(parts.main, machineKey + "\\Installed"));
@@ -205,7 +206,8 @@ TEST_P(BackgroundRun, WritersChangesAreSetAsideTheInstallersKeptAndNothingIsLost
     std::sort(plain.begin(), plain.end());
     EXPECT_EQ(written, plain);
     for (const std::string& line : parts.aside) {
-        if (line != WithoutReason(line)) EXPECT_FALSE(Holds(parts.main, WithoutReason(line))) << line;
+        if (line != WithoutReason(line))
+            EXPECT_FALSE(Holds(parts.main, WithoutReason(line))) << line;
     }
     tracking::DeleteWorkFiles(files);
 }
@@ -214,7 +216,7 @@ INSTANTIATE_TEST_SUITE_P(BothModes, BackgroundRun,
                          ::testing::Values(tracking::kTrackDiskContents, tracking::kTrackFileTime),
                          [](const auto& info) {
                              return info.param == tracking::kTrackFileTime ? "FileTime"
-                                                                          : "DiskContents";
+                                                                           : "DiskContents";
                          });
 
 TEST(BackgroundRun, ListAloneSetsAsideItsEntriesWithTheListsReasonAndHeader) {

@@ -41,8 +41,7 @@ int main(int argc, char** argv) {
         HKEY handle = nullptr;
         if (::RegCreateKeyExA(HKEY_CURRENT_USER, key, 0, nullptr, 0, KEY_SET_VALUE, nullptr,
                               &handle, nullptr) == ERROR_SUCCESS) {
-            ::RegSetValueExA(handle, "Tick", 0, REG_SZ,
-                             reinterpret_cast<const BYTE*>(text.c_str()),
+            ::RegSetValueExA(handle, "Tick", 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
                              static_cast<DWORD>(text.size() + 1));
             ::RegCloseKey(handle);
         }

@@ -76,6 +76,50 @@ TEST_F(TrackOptionsTest, RefusedOptionsAreUsageErrors) {
     EXPECT_FALSE(testsupport::FileExists(report));
 }
 
+TEST_F(TrackOptionsTest, BackgroundOptionsChooseTheQuietLookAndTheList) {
+    testsupport::WriteFileBytes(dir / "mine.txt", "file C:\\Scratch\\* | scratch\n");
+    testsupport::WriteFileBytes(dir / "bad.txt", "# fine\nfile C:\\* | everything\n");
+    const std::vector<Args> refused = {
+        {"--quiet-look", "0"},
+        {"--quiet-look", "3601"},
+        {"--quiet-look", "soon"},
+        {"--quiet-look", "-5"},
+        {"--background-list", ""},
+        {"--background-list", dir / "missing.txt"},
+        {"--background-list", dir / "bad.txt"},
+    };
+    for (const Args& c : refused) {
+        EXPECT_THROW(Parse(c), cli::UsageError) << c[0] << " " << c[1];
+    }
+    try {
+        Parse({"--background-list", dir / "bad.txt"});
+    } catch (const cli::UsageError& e) {
+        EXPECT_NE(std::string(e.what()).find(dir / "bad.txt" + ", line 2: "), std::string::npos)
+            << e.what();
+    }
+
+    struct Case {
+        Args args;
+        unsigned long seconds;
+        std::string list;  // empty: none
+    };
+    const std::string shipped = core::ProgramDir() + "background-list.txt";
+    const std::vector<Case> cases = {
+        {{}, 0, ""},
+        {{"--quiet-look", "30"}, 30, shipped},
+        {{"--quiet-look", "3600", "--background-list", "none"}, 3600, ""},
+        {{"--quiet-look", "5", "--background-list", dir / "mine.txt"}, 5, dir / "mine.txt"},
+        {{"--background-list", dir / "mine.txt"}, 0, dir / "mine.txt"},
+    };
+    for (const Case& c : cases) {
+        const cli::TrackOptions options = Parse(c.args);
+        EXPECT_EQ(options.quietLookSeconds, c.seconds);
+        EXPECT_EQ(options.backgroundList, c.list);
+        EXPECT_EQ(options.loadedBackgroundList != nullptr, !c.list.empty());
+    }
+    EXPECT_FALSE(testsupport::FileExists(report));
+}
+
 TEST_F(TrackOptionsTest, JsonAndHtmlReportsAreCheckedAsTheReportIs) {
     const std::vector<Args> refused = {
         {"--json", ""},    {"--html", "--"},    {"--json", dir / "nul.json"},

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <cctype>
 #include <optional>
 
@@ -153,6 +154,42 @@ TEST_F(TwoPhaseRun, BeforeInstallAfterWritesTracksReportInBothModes) {
         EXPECT_FALSE(WorkFile("APP.$$1"));
         Prepare();
     }
+}
+
+TEST_F(TwoPhaseRun, AfterSetsAsideWhatBeforeChoseAndKeepsTheRunWhileItsListIsBad) {
+    const std::string list = dir / "background.txt";
+    const std::string listText = "file " + watched + "\\cache* | a cache\n";
+    testsupport::WriteFileBytes(list, listText);
+    ProgramRun before = Cli("before " + Options("disk") + " --quiet-look 1 --background-list " +
+                            Quoted(list) + " --report " + Quoted(report));
+    ASSERT_EQ(before.exitCode, 0u) << before.err;
+    EXPECT_EQ(Stored("Survival", "QuietLook"), "1");
+    EXPECT_EQ(Stored("Survival", "BackgroundList"), list);
+    EXPECT_TRUE(WorkFile("QUIET$$$.$$1"));
+
+    Installer(InstallerWork());
+    testsupport::WriteFileBytes(watched + "\\cache.tmp", "cached");
+    // A list spoilt meanwhile: the run waits, with the line named.
+    testsupport::WriteFileBytes(list, "registry Software\\Vendor | no root\n");
+    ProgramRun refused = Cli("after");
+    EXPECT_EQ(refused.exitCode, 1u);
+    EXPECT_NE(refused.err.find(list + ", line 1: "), std::string::npos) << refused.err;
+    EXPECT_TRUE(SurvivalExists());
+
+    testsupport::WriteFileBytes(list, listText);
+    ProgramRun after = Cli("after");
+    ASSERT_EQ(after.exitCode, 0u) << after.err;
+    const Lines lines = ReportLines(report);
+    auto holds = [&lines](const std::string& line) {
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
+    };
+    EXPECT_TRUE(
+        holds("Background changes set aside by a quiet look of 1 second, the list " + list));
+    EXPECT_TRUE(holds(watched + "\\cache.tmp    [a cache]"));
+    EXPECT_FALSE(holds(watched + "\\cache.tmp"));
+    EXPECT_TRUE(holds(watched + "\\new.txt"));
+    EXPECT_FALSE(SurvivalExists());
+    EXPECT_FALSE(WorkFile("QUIET$$$.$$1"));
 }
 
 TEST_F(TwoPhaseRun, BeforeStoresWhatTheWindowsPauseAndCloseStore) {
