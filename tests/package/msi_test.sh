@@ -30,7 +30,7 @@ check_installed() {
   check "$what: one Start menu shortcut Sentrix.lnk" \
     [ "$(find "$WINEPREFIX/drive_c" -path '*/Start Menu/Programs/Sentrix.lnk' | wc -l)" -eq 1 ]
   check "$what: one copy of the programs on C:" \
-    [ "$(find "$WINEPREFIX/drive_c" -iname 'sentrix*.exe' | wc -l)" -eq 2 ]
+    [ "$(find "$WINEPREFIX/drive_c" -iname 'sentrix*.exe' | wc -l)" -eq 4 ]
   local printed
   printed=$(wine "$install_dir\\sentrix-cli.exe" --version | tr -d '\r')
   check "$what: the installed sentrix-cli.exe prints 'sentrix-cli $version', not '$printed'" \

@@ -206,8 +206,8 @@ TEST_P(BackgroundRun, WritersChangesAreSetAsideTheInstallersKeptAndNothingIsLost
     std::sort(plain.begin(), plain.end());
     EXPECT_EQ(written, plain);
     for (const std::string& line : parts.aside) {
-        if (line != WithoutReason(line))
-            EXPECT_FALSE(Holds(parts.main, WithoutReason(line))) << line;
+        if (line == WithoutReason(line)) continue;  // a changed value's second line
+        EXPECT_FALSE(Holds(parts.main, WithoutReason(line))) << line;
     }
     tracking::DeleteWorkFiles(files);
 }
