@@ -11,10 +11,11 @@ constexpr size_t kListingsAhead = 32;
 
 }  // namespace
 
+// The walking thread lists too while it waits, so it counts as one of them.
 ListingAhead MachineListingAhead() {
     const unsigned processors = std::thread::hardware_concurrency();
     if (processors <= 1) return {};
-    return {processors, kListingsAhead};
+    return {processors - 1, kListingsAhead};
 }
 
 }  // namespace core

@@ -10,8 +10,8 @@ struct ListingAhead {
     size_t foldersAhead = 0;  // listings ready or being made at a time, at most
 };
 
-// As many workers as the machine has processors (none on a single one), and
-// a window of listings made ahead that keeps memory bounded on any tree.
+// A worker for each processor but the walking thread's (none on a single
+// one), and a window of listings made ahead that keeps memory bounded on any tree.
 ListingAhead MachineListingAhead();
 
 }  // namespace core

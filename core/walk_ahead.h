@@ -76,10 +76,17 @@ public:
             lock.lock();
             Published(*place, lock);
         } else {
-            listed_.wait(lock, [&] { return place->state == State::Listed; });
+            // A worker lists it: meanwhile this thread lists what comes next
+            // rather than wait idle, so one thread fewer keeps the cores busy.
+            while (place->state != State::Listed) {
+                if (!ListNextAhead(lock)) {
+                    listed_.wait(lock,
+                                 [&] { return place->state == State::Listed || CanListAhead(); });
+                }
+            }
         }
-        if (place->byWorker) {
-            place->byWorker = false;
+        if (place->listedAhead) {
+            place->listedAhead = false;
             --ahead_;
             workReady_.notify_one();
         }
@@ -111,7 +118,7 @@ public:
         // the root on: compared as a sequence, the order the walk reaches places.
         std::vector<uint32_t> position;
         State state = State::Waiting;
-        bool byWorker = false;  // counts toward the places listed ahead until taken
+        bool listedAhead = false;  // counts toward the places listed ahead until taken
         std::unique_ptr<Listing> listing;
         std::vector<PlacePtr> children;  // in the order the walk enters them
         std::exception_ptr failure;
@@ -131,20 +138,32 @@ private:
     void Work() {
         std::unique_lock<std::mutex> lock(mutex_);
         for (;;) {
-            workReady_.wait(lock,
-                            [&] { return stop_ || (!waiting_.empty() && ahead_ < placesAhead_); });
+            workReady_.wait(lock, [&] { return stop_ || CanListAhead(); });
             if (stop_) return;
+            ListNextAhead(lock);
+        }
+    }
+
+    // Under the lock: a place waits and the window has room for it.
+    bool CanListAhead() const { return !waiting_.empty() && ahead_ < placesAhead_; }
+
+    // Under the lock, which it lets go while listing: lists the first place
+    // in walk order that waits, if the window has room. False when it had none.
+    bool ListNextAhead(std::unique_lock<std::mutex>& lock) {
+        while (CanListAhead()) {
             PlacePtr place = waiting_.top();
             waiting_.pop();
             if (place->state != State::Waiting) continue;  // the walk took it
             Begin(*place);
-            place->byWorker = true;
+            place->listedAhead = true;
             ++ahead_;
             lock.unlock();
             List(*place);
             lock.lock();
             Published(*place, lock);
+            return true;
         }
+        return false;
     }
 
     // Under the lock: the place is being listed, into a spare listing if any.
