@@ -23,5 +23,11 @@ function(sentrix_executable name)
   if(MSVC)
     # The manifest comes from the resource; the linker must not add its own.
     target_link_options(${name} PRIVATE /MANIFEST:NO)
+  else()
+    # Sections aligned to pages in the file as in memory: the loader can map
+    # the image and bring in only the pages that run. Wine reads an image
+    # aligned to 512 bytes whole into private memory, 2 MB for the console
+    # program before it does anything.
+    target_link_options(${name} PRIVATE -Wl,--file-alignment,4096)
   endif()
 endfunction()

@@ -33,17 +33,18 @@ KeyCounts QueryCounts(HKEY key) {
     return counts;
 }
 
-ValueReader::ValueReader() : nameBuffer_(kValueNameBuffer), data_(kDataBuffer) {}
+ValueReader::ValueReader()
+    : nameBuffer_(new char[kValueNameBuffer]), data_(new char[kDataBuffer]) {}
 
 ListStep ValueReader::Read(HKEY key, DWORD index) {
-    DWORD nameLength = static_cast<DWORD>(nameBuffer_.size());
+    DWORD nameLength = static_cast<DWORD>(kValueNameBuffer);
     DWORD type = REG_NONE;
-    DWORD dataLength = static_cast<DWORD>(data_.size());
-    LSTATUS status = ::RegEnumValueA(key, index, nameBuffer_.data(), &nameLength, nullptr, &type,
-                                     reinterpret_cast<BYTE*>(data_.data()), &dataLength);
+    DWORD dataLength = static_cast<DWORD>(kDataBuffer);
+    LSTATUS status = ::RegEnumValueA(key, index, nameBuffer_.get(), &nameLength, nullptr, &type,
+                                     reinterpret_cast<BYTE*>(data_.get()), &dataLength);
     if (status == ERROR_MORE_DATA) return ReadOversized(key, index, dataLength);
     if (status != ERROR_SUCCESS) return StepOf(status);
-    name_.assign(nameBuffer_.data(), nameLength);
+    name_.assign(nameBuffer_.get(), nameLength);
     type_ = type;
     size_ = dataSize_ = dataLength;
     dataFailed_ = false;
@@ -53,13 +54,13 @@ ListStep ValueReader::Read(HKEY key, DWORD index) {
 // The data outgrew the buffer, so it is 32768 bytes or more and only its size
 // counts. The name is not filled in that case: ask again without data.
 ListStep ValueReader::ReadOversized(HKEY key, DWORD index, DWORD firstSize) {
-    DWORD nameLength = static_cast<DWORD>(nameBuffer_.size());
+    DWORD nameLength = static_cast<DWORD>(kValueNameBuffer);
     DWORD type = REG_NONE;
     DWORD size = 0;
-    LSTATUS status = ::RegEnumValueA(key, index, nameBuffer_.data(), &nameLength, nullptr, &type,
-                                     nullptr, &size);
+    LSTATUS status =
+        ::RegEnumValueA(key, index, nameBuffer_.get(), &nameLength, nullptr, &type, nullptr, &size);
     if (status != ERROR_SUCCESS) return StepOf(status);
-    name_.assign(nameBuffer_.data(), nameLength);
+    name_.assign(nameBuffer_.get(), nameLength);
     type_ = type;
     size_ = std::max<size_t>({size, firstSize, kUntrackedSize});
     dataSize_ = 0;
@@ -76,7 +77,7 @@ ListStep ValueReader::ReadOversized(HKEY key, DWORD index, DWORD firstSize) {
         return ListStep::Read;
     }
     dataSize_ = std::min<size_t>(wholeSize, 4);
-    std::copy_n(whole.begin(), dataSize_, data_.begin());
+    std::copy_n(whole.begin(), dataSize_, data_.get());
     return ListStep::Read;
 }
 

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,15 +39,16 @@ public:
     uint32_t Type() const { return type_; }
     // The data's size in bytes; from 32768 bytes on Data() may be empty.
     size_t Size() const { return size_; }
-    std::string_view Data() const { return {data_.data(), dataSize_}; }
+    std::string_view Data() const { return {data_.get(), dataSize_}; }
     // The data could not be read (its data text stays empty).
     bool DataFailed() const { return dataFailed_; }
 
 private:
     ListStep ReadOversized(HKEY key, DWORD index, DWORD firstSize);
 
-    std::vector<char> nameBuffer_;
-    std::vector<char> data_;
+    // Left uninitialised: a page is only brought in when a name or data reaches it.
+    std::unique_ptr<char[]> nameBuffer_;
+    std::unique_ptr<char[]> data_;
     std::string name_;
     uint32_t type_ = 0;
     size_t size_ = 0;

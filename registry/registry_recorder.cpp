@@ -3,17 +3,16 @@
 #include "core/abort.h"
 #include "core/handles.h"
 #include "core/message_box.h"
-#include "core/text.h"
 #include "core/text_file.h"
-#include "registry/ignore_list.h"
-#include "registry/key_contents.h"
+#include "core/walk_ahead.h"
+#include "registry/key_listing.h"
 #include "registry/snapshot_format.h"
-#include "registry/snapshot_order.h"
-#include "registry/value_data.h"
 
 #include <windows.h>
 
+#include <exception>
 #include <utility>
+#include <vector>
 
 namespace registry {
 namespace {
@@ -26,43 +25,39 @@ constexpr size_t kLongestExtension = 4;
 // Status lines for the root and the two levels below it.
 constexpr int kDeepestStatusLevel = 3;
 
-struct RecordedValue {
-    std::string name;      // as written: "@" for the default value, line ends made blanks
-    std::string dataLine;  // the value-data line
-};
+using KeysAhead = core::WalkAhead<KeyJob, KeyListing>;
 
-struct Subkey {
-    std::string name;     // as the registry gives it, to open the key by
-    std::string written;  // as the key line holds it
-};
-
+// Writes the snapshot in its order; the keys it reaches are read by
+// KeysAhead, on other threads when there are any.
 class Recorder {
 public:
-    Recorder(core::TextWriter& out, const std::vector<std::string>& ignoreList,
-             const core::StatusProc& status)
-        : out_(out), ignoreList_(ignoreList), status_(status) {}
+    Recorder(core::TextWriter& out, KeysAhead& ahead, const core::StatusProc& status)
+        : out_(out), ahead_(ahead), status_(status) {}
 
     void RecordRoot(HKEY root, std::string_view rootName) {
         rootName_ = rootName;
         WriteEntry('0', kKeyKind, rootName_);
-        RecordKey(root, "", "", DepthCharacter(1));
+        KeyJob job;
+        job.parent = root;
+        job.fullPath = rootName_;
+        job.rootLength = rootName_.size();
+        job.depth = DepthCharacter(1);
+        KeysAhead::PlacePtr key = ahead_.Root(std::move(job));
+        RecordKey(key, "", DepthCharacter(1));
+        ahead_.Release(std::move(key));
     }
 
 private:
-    void RecordKey(HKEY parent, const std::string& name, const std::string& keyPath, char depth);
-    void RecordContents(HKEY key, const std::string& keyPath, char depth);
-    void ReadValues(HKEY key, const KeyCounts& counts, const std::string& keyPath, char depth);
-    std::vector<Subkey> ReadSubkeys(HKEY key, const KeyCounts& counts);
+    void RecordKey(const KeysAhead::PlacePtr& key, const std::string& keyPath, char depth);
+    void WriteContents(const KeysAhead::PlacePtr& key, const KeyListing& listing,
+                       const std::string& keyPath, char depth);
     void WriteEntry(char depth, char kind, std::string_view text);
     void WriteErrorLine(std::string_view head, std::string_view text);
 
     core::TextWriter& out_;
-    const std::vector<std::string>& ignoreList_;
+    KeysAhead& ahead_;
     const core::StatusProc& status_;
     std::string rootName_;
-    ValueReader valueReader_;
-    std::vector<RecordedValue> values_;
-    bool linkValueSeen_ = false;  // values_ holds a SymbolicLinkValue of type REG_LINK
     std::string line_;
 };
 
@@ -83,122 +78,41 @@ void Recorder::WriteErrorLine(std::string_view head, std::string_view text) {
     }
 }
 
-// `parent` is the open key that holds this one, and `name` the key's name in
-// it; for a root, `parent` is the root itself and the name and path are empty.
-void Recorder::RecordKey(HKEY parent, const std::string& name, const std::string& keyPath,
-                         char depth) {
+// `keyPath` is empty for a root.
+void Recorder::RecordKey(const KeysAhead::PlacePtr& key, const std::string& keyPath, char depth) {
     if (core::AbortRequested()) return;
-    std::string fullPath = rootName_ + keyPath;
-    if (IsOwnSettingsKey(fullPath) || IsIgnoredKey(fullPath, ignoreList_)) return;
-
-    // Read rights only: a tool that only looks asks for nothing more, and a
-    // user who is not elevated gets read access to far more of the registry.
-    // Each key is opened by its own name from its parent's handle: the 8-bit
-    // calls refuse a path of more than 260 characters, so a key below a long
-    // path opened from the root would be lost with its whole branch.
-    // A symbolic link (HKLM\SYSTEM\CurrentControlSet on Windows) is opened as
-    // itself, not as its target: its target is recorded where it really lies,
-    // and a change there is reported once, at its real path.
-    core::RegKey opened;
-    HKEY key = parent;
-    if (!keyPath.empty()) {
-        if (::RegOpenKeyExA(parent, name.c_str(), REG_OPTION_OPEN_LINK, KEY_READ,
-                            opened.Receive()) != ERROR_SUCCESS) {
-            return;
-        }
-        key = opened.Get();
-    }
     try {
+        const KeyListing& listing = ahead_.Take(key);
+        if (!listing.opened) return;
         if (LevelOf(depth) <= kDeepestStatusLevel) {
-            core::ReportStatus(status_, std::string(kStatusCaption), fullPath);
+            core::ReportStatus(status_, std::string(kStatusCaption), rootName_ + keyPath);
         }
-        RecordContents(key, keyPath, depth);
+        if (listing.failure) {
+            if (!listing.dataError.empty()) WriteErrorLine(kDataErrorLine, listing.dataError);
+            std::rethrow_exception(listing.failure);
+        }
+        WriteContents(key, listing, keyPath, depth);
     } catch (...) {
         WriteErrorLine(kKeysErrorLine, keyPath);
         throw;
     }
 }
 
-// Values first, then each subkey followed by everything below it. The key
-// stays open while its subkeys are visited, so that each is opened from it:
-// the keys open at a time are those on the current path.
-void Recorder::RecordContents(HKEY key, const std::string& keyPath, char depth) {
-    // A level the depth characters cannot mark is recorded by its key line only.
-    if (LevelOf(depth) + 1 > kDeepestLevel) return;
-
-    KeyCounts counts = QueryCounts(key);
-    ReadValues(key, counts, keyPath, depth);
-    std::vector<Subkey> subkeys = ReadSubkeys(key, counts);
-    // A link key holds only its SymbolicLinkValue: its key line is all it gets.
-    if (linkValueSeen_ && values_.size() == 1 && subkeys.empty()) {
-        values_.clear();
-        return;
-    }
-
-    for (const RecordedValue& value : values_) {
+// Values first, then each subkey followed by everything below it.
+void Recorder::WriteContents(const KeysAhead::PlacePtr& key, const KeyListing& listing,
+                             const std::string& keyPath, char depth) {
+    for (const RecordedValue& value : listing.values) {
         WriteEntry(depth, kValueNameKind, value.name);
         out_.WriteLine(value.dataLine);
     }
-    values_.clear();
-
     const char next = static_cast<char>(depth + 1);
-    for (const Subkey& subkey : subkeys) {
+    for (size_t i = 0; i < listing.subkeys.size(); ++i) {
+        const Subkey& subkey = listing.subkeys[i];
         WriteEntry(depth, kKeyKind, subkey.written);
-        RecordKey(key, subkey.name, keyPath + "\\" + subkey.name, next);
+        KeysAhead::PlacePtr child = ahead_.Child(key, i);
+        RecordKey(child, keyPath + "\\" + subkey.name, next);
+        ahead_.Release(std::move(child));
     }
-}
-
-void Recorder::ReadValues(HKEY key, const KeyCounts& counts, const std::string& keyPath,
-                          char depth) {
-    values_.clear();
-    linkValueSeen_ = false;
-    const char dataDepth = static_cast<char>(depth + 1);
-    for (DWORD index = 0; !counts.known || index < counts.values; ++index) {
-        ListStep step = valueReader_.Read(key, index);
-        if (step == ListStep::End) break;
-        if (step == ListStep::Skipped) {
-            if (!counts.known) break;
-            continue;
-        }
-        const std::string& name = valueReader_.Name();
-        if (valueReader_.Type() == REG_LINK && core::AsciiUpper(name) == "SYMBOLICLINKVALUE") {
-            linkValueSeen_ = true;
-        }
-        RecordedValue value;
-        try {
-            value.name = name.empty() ? std::string(kDefaultValueName) : OneLineName(name);
-            value.dataLine = valueReader_.DataFailed()
-                                 ? std::string{dataDepth, TypeCharacter(valueReader_.Type(), false)}
-                                 : ValueDataText(valueReader_.Type(), valueReader_.Data(),
-                                                 valueReader_.Size(), dataDepth);
-        } catch (...) {
-            WriteErrorLine(kDataErrorLine,
-                           (keyPath.empty() ? keyPath : keyPath.substr(1)) + " (" + name + ")");
-            throw;
-        }
-        values_.push_back(std::move(value));
-    }
-    SortUnique(values_, CompareValueNames,
-               [](const RecordedValue& v) -> std::string_view { return v.name; });
-}
-
-std::vector<Subkey> Recorder::ReadSubkeys(HKEY key, const KeyCounts& counts) {
-    std::vector<Subkey> subkeys;
-    if (counts.known) subkeys.reserve(counts.subkeys);
-    std::string name;
-    for (DWORD index = 0; !counts.known || index < counts.subkeys; ++index) {
-        ListStep step = ReadSubkeyName(key, index, name);
-        if (step == ListStep::End) break;
-        if (step == ListStep::Skipped) {
-            if (!counts.known) break;
-            continue;
-        }
-        if (name.empty()) continue;
-        subkeys.push_back({name, OneLineName(name)});
-    }
-    SortUnique(subkeys, CompareKeyNames,
-               [](const Subkey& s) -> std::string_view { return s.written; });
-    return subkeys;
 }
 
 std::string FullFileName(const std::string& path) {
@@ -211,11 +125,18 @@ std::string FullFileName(const std::string& path) {
 }  // namespace
 
 void RecordRegistry(const std::string& baseName, std::string_view extension,
-                    const std::vector<std::string>& ignoreList, const core::StatusProc& status) {
+                    const std::vector<std::string>& ignoreList, const core::StatusProc& status,
+                    core::ListingAhead listingAhead) {
     const std::string path = baseName + std::string(extension.substr(0, kLongestExtension));
     core::TextWriter out(path);
     try {
-        Recorder recorder(out, ignoreList, status);
+        KeyReader reader(ignoreList);
+        KeysAhead ahead(
+            [&reader](KeyJob& job, KeyListing& listing, std::vector<KeyJob>& children) {
+                reader.Read(job, listing, children);
+            },
+            listingAhead);
+        Recorder recorder(out, ahead, status);
         recorder.RecordRoot(HKEY_USERS, "HKEY_USERS");
         recorder.RecordRoot(HKEY_LOCAL_MACHINE, "HKEY_LOCAL_MACHINE");
         out.Close();

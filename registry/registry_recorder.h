@@ -3,6 +3,7 @@
 // HKEY_LOCAL_MACHINE, with a short text of each value's data, in one text file
 // sorted as the comparer merges it.
 
+#include "core/listing_ahead.h"
 #include "core/status.h"
 
 #include <string>
@@ -16,8 +17,10 @@ namespace registry {
 // `ignoreList` (upper-case full key paths). Stops early, with a complete file,
 // when the abort check says so. Raises IoError when the file cannot be
 // created; any later failure leaves error lines in the file, shows the error
-// message box and is raised again.
+// message box and is raised again. The keys are read ahead of the writing on
+// the threads `ahead` gives; the file is the same with any number of them.
 void RecordRegistry(const std::string& baseName, std::string_view extension,
-                    const std::vector<std::string>& ignoreList, const core::StatusProc& status);
+                    const std::vector<std::string>& ignoreList, const core::StatusProc& status,
+                    core::ListingAhead ahead = core::MachineListingAhead());
 
 }  // namespace registry

@@ -52,7 +52,16 @@ std::wstring RunLockName(const std::string& programDir) {
     for (wchar_t& c : folder) {
         if (c == L'/') c = L'\\';
     }
-    if (!folder.empty()) ::CharUpperBuffW(folder.data(), static_cast<DWORD>(folder.size()));
+    // Upper case by the invariant locale, from kernel32: importing user32 for
+    // this alone would load it, with gdi32 and win32u, into every console run.
+    if (!folder.empty()) {
+        std::wstring upper(folder.size(), L'\0');
+        const int length = static_cast<int>(folder.size());
+        if (::LCMapStringEx(LOCALE_NAME_INVARIANT, LCMAP_UPPERCASE, folder.data(), length,
+                            upper.data(), length, nullptr, nullptr, 0) == length) {
+            folder = std::move(upper);
+        }
+    }
     // Object names may not hold backslashes and are limited in length, so the
     // folder is folded into a 64-bit FNV-1a digest of its upper-case UTF-16 text.
     uint64_t digest = 1469598103934665603ull;
