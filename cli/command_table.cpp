@@ -50,6 +50,11 @@ std::span<const Command> Commands() {
          "        --timeout SECONDS    stop waiting after this long and write the report\n"
          "        --json FILE          also write the report as JSON (docs/report.schema.json)\n"
          "        --html FILE          also write the report as one HTML page\n"
+         "        --redo-reg FILE      a .reg file that replays the registry changes\n"
+         "        --undo-reg FILE      a .reg file that takes the registry changes back\n"
+         "        --capture FOLDER     copies of the added and changed files, with\n"
+         "                             manifest.json and an undo.cmd that deletes the\n"
+         "                             added ones (FOLDER is new or empty)\n"
          "      PROGRAM must be a program that can run (a quoted name is taken without\n"
          "      its quotes). While it waits, Enter on a console ends the wait, as the\n"
          "      window's Install Done does. A report that cannot be written at the end\n"
@@ -59,13 +64,18 @@ std::span<const Command> Commands() {
         {"before", "[options]",
          "the first half of a run whose installer you start yourself: takes the\n"
          "      before-pictures and stores the run, as the window's two-phase mode does.\n"
-         "      Options: track's, without --wait-tree and the program. A stored run\n"
-         "      watches one root per drive. Fails while another run is stored.",
+         "      Options: track's, without --wait-tree and the program; --redo-reg,\n"
+         "      --undo-reg and --capture are kept for 'after' (the before-pictures keep\n"
+         "      the full data undo needs). A stored run watches one root per drive. Fails while "
+         "another run is stored.",
          RunBefore},
-        {"after", "[--report FILE] [--json FILE] [--html FILE]",
+        {"after",
+         "[--report FILE] [--json FILE] [--html FILE] [--redo-reg FILE] [--undo-reg FILE] "
+         "[--capture FOLDER]",
          "finishes the stored run, begun by 'before' or by the window: after-pictures\n"
          "      and the report (to the stored name, or FILE), with its JSON and HTML\n"
-         "      forms when asked; prints the report's full name. Exit 1 when no run is\n"
+         "      forms when asked, and the .reg files and capture named here or kept by\n"
+         "      'before'; prints the report's full name. Exit 1 when no run is\n"
          "      stored; a report that cannot be written leaves the run stored.",
          RunAfter},
         {"summary", "REPORT.json",

@@ -5,6 +5,7 @@
 #include "core/message_box.h"
 #include "core/text.h"
 #include "core/text_file.h"
+#include "registry/full_data.h"
 #include "registry/ignore_list.h"
 #include "registry/key_contents.h"
 #include "registry/snapshot_format.h"
@@ -13,6 +14,7 @@
 
 #include <windows.h>
 
+#include <optional>
 #include <utility>
 
 namespace registry {
@@ -38,9 +40,9 @@ struct Subkey {
 
 class Recorder {
 public:
-    Recorder(core::TextWriter& out, const std::vector<std::string>& ignoreList,
-             const core::StatusProc& status)
-        : out_(out), ignoreList_(ignoreList), status_(status) {}
+    Recorder(core::TextWriter& out, FullDataWriter* fullData,
+             const std::vector<std::string>& ignoreList, const core::StatusProc& status)
+        : out_(out), fullData_(fullData), ignoreList_(ignoreList), status_(status) {}
 
     void RecordRoot(HKEY root, std::string_view rootName) {
         rootName_ = rootName;
@@ -55,8 +57,10 @@ private:
     std::vector<Subkey> ReadSubkeys(HKEY key, const KeyCounts& counts);
     void WriteEntry(char depth, char kind, std::string_view text);
     void WriteErrorLine(std::string_view head, std::string_view text);
+    void KeepFullData(HKEY key, const std::string& keyPath, const std::string& writtenName);
 
     core::TextWriter& out_;
+    FullDataWriter* fullData_;  // null unless the full data is kept
     const std::vector<std::string>& ignoreList_;
     const core::StatusProc& status_;
     std::string rootName_;
@@ -176,10 +180,34 @@ void Recorder::ReadValues(HKEY key, const KeyCounts& counts, const std::string& 
                            (keyPath.empty() ? keyPath : keyPath.substr(1)) + " (" + name + ")");
             throw;
         }
+        if (fullData_ && !valueReader_.DataFailed()) KeepFullData(key, keyPath, value.name);
         values_.push_back(std::move(value));
     }
     SortUnique(values_, CompareValueNames,
                [](const RecordedValue& v) -> std::string_view { return v.name; });
+}
+
+// The value just read, when its data text will not give it back exactly. Data
+// the reader left unread (32768 bytes and more) is asked for on its own.
+void Recorder::KeepFullData(HKEY key, const std::string& keyPath, const std::string& writtenName) {
+    const std::string_view data = valueReader_.Data();
+    if (SnapshotHoldsExactly(valueReader_.Type(), data, valueReader_.Size())) return;
+    const std::string valuePath = rootName_ + keyPath + "\\" + writtenName;
+    if (data.size() == valueReader_.Size()) {
+        fullData_->Add(valuePath, valueReader_.Type(), data);
+        return;
+    }
+    DWORD type = REG_NONE;
+    DWORD size = 0;
+    const std::string& name = valueReader_.Name();
+    if (::RegQueryValueExA(key, name.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS)
+        return;
+    std::string whole(size, '\0');
+    if (::RegQueryValueExA(key, name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(whole.data()),
+                           &size) != ERROR_SUCCESS)
+        return;
+    whole.resize(size);
+    fullData_->Add(valuePath, type, whole);
 }
 
 std::vector<Subkey> Recorder::ReadSubkeys(HKEY key, const KeyCounts& counts) {
@@ -211,14 +239,18 @@ std::string FullFileName(const std::string& path) {
 }  // namespace
 
 void RecordRegistry(const std::string& baseName, std::string_view extension,
-                    const std::vector<std::string>& ignoreList, const core::StatusProc& status) {
+                    const std::vector<std::string>& ignoreList, const core::StatusProc& status,
+                    const std::string& fullDataPath) {
     const std::string path = baseName + std::string(extension.substr(0, kLongestExtension));
     core::TextWriter out(path);
+    std::optional<FullDataWriter> fullData;
+    if (!fullDataPath.empty()) fullData.emplace(fullDataPath);
     try {
-        Recorder recorder(out, ignoreList, status);
+        Recorder recorder(out, fullData ? &*fullData : nullptr, ignoreList, status);
         recorder.RecordRoot(HKEY_USERS, "HKEY_USERS");
         recorder.RecordRoot(HKEY_LOCAL_MACHINE, "HKEY_LOCAL_MACHINE");
         out.Close();
+        if (fullData) fullData->Close();
     } catch (...) {
         try {
             out.Close();

@@ -46,6 +46,12 @@ struct RunDescription {
     // Further reports of the same run, written beside the text report when named.
     std::string jsonName;
     std::string htmlName;
+    // Files that act on the run's changes, when named: .reg files that replay
+    // (redo) or take back (undo) its registry changes, and the folder that
+    // receives copies of the files it added and changed.
+    std::string redoRegName;
+    std::string undoRegName;
+    std::string captureFolder;
 };
 
 // A DOS install program (codes 1 to 3): its INI files and registry are not tracked.

@@ -45,6 +45,14 @@ void RecordIni(const RunDescription& run, const IniWorkFiles& ini, Phase phase) 
     }
 }
 
+// The full data of the values that the registry snapshot folds is kept in a
+// phase whose side a .reg file restores: the before side for undo, the after
+// side for redo. A side file left from an earlier run would be taken for
+// this one's, so a phase that keeps none removes it.
+bool KeepsFullData(const RunDescription& run, Phase phase) {
+    return !(phase == kBefore ? run.undoRegName : run.redoRegName).empty();
+}
+
 // The recorders of one phase. False when the run was aborted at a checkpoint.
 bool RecordPhase(const RunDescription& run, const WorkFileSet& files, Phase phase) {
     if (run.trackMode == kTrackDiskContents) {
@@ -52,12 +60,14 @@ bool RecordPhase(const RunDescription& run, const WorkFileSet& files, Phase phas
     }
     if (Aborted()) return false;
     if (IsDosExeType(run.exeType)) return true;
+    if (!KeepsFullData(run, phase)) ::DeleteFileA(files.registryFullData[phase].c_str());
 
     for (const IniWorkFiles& ini : files.ini) {
         RecordIni(run, ini, phase);
         if (Aborted()) return false;
     }
-    registry::RecordRegistry(files.registryBase, PhaseSuffix(phase), run.ignoreList, run.status);
+    registry::RecordRegistry(files.registryBase, PhaseSuffix(phase), run.ignoreList, run.status,
+                             KeepsFullData(run, phase) ? files.registryFullData[phase] : "");
     return !Aborted();
 }
 
@@ -109,6 +119,7 @@ void DropEachWorkFile(const WorkFileSet& files, const Drop& drop) {
     for (const std::string& name : files.directory) drop(name);
     for (const std::string& name : files.devices) drop(name);
     for (const std::string& name : files.registry) drop(name);
+    for (const std::string& name : files.registryFullData) drop(name);
     for (const IniWorkFiles& ini : files.ini) {
         for (const std::string& name : ini.snapshot) drop(name);
     }
@@ -145,6 +156,7 @@ std::vector<std::string> WorkFileNames(const WorkFileSet& files) {
     add(files.directory);
     add(files.registry);
     add(files.devices);
+    add(files.registryFullData);
     for (const IniWorkFiles& ini : files.ini) add(ini.snapshot);
     std::vector<std::string> variants = DeviceVariants(files);
     names.insert(names.end(), variants.begin(), variants.end());

@@ -12,6 +12,15 @@ constexpr std::string_view kExeTypeValue = "ExeType";
 constexpr std::string_view kReportNameValue = "ReportName";
 constexpr std::string_view kStartTimeValue = "StartTime";
 constexpr std::string_view kWatchRootCountValue = "WatchRoots";
+constexpr std::string_view kRedoRegValue = "RedoReg";
+constexpr std::string_view kUndoRegValue = "UndoReg";
+constexpr std::string_view kCaptureValue = "Capture";
+
+// A value of a file the run may name: written only when it does, so a run
+// without one is stored exactly as before.
+void WriteNamedFile(SettingsKey& key, std::string_view value, const std::string& name) {
+    if (!name.empty()) key.WriteString(kSurvivalSection, value, name);
+}
 
 std::string WatchRootValue(size_t index) {
     return "WatchRoot" + std::to_string(index + 1);
@@ -45,6 +54,9 @@ void WriteSurvivalValues(SettingsKey& key, std::string_view marker, const RunDes
                      static_cast<int32_t>(run.watchList.size()));
     for (size_t i = 0; i < run.watchList.size(); ++i)
         key.WriteString(kSurvivalSection, WatchRootValue(i), run.watchList[i]);
+    WriteNamedFile(key, kRedoRegValue, run.redoRegName);
+    WriteNamedFile(key, kUndoRegValue, run.undoRegName);
+    WriteNamedFile(key, kCaptureValue, run.captureFolder);
     key.WriteString(kSurvivalSection, kMarkerValue, marker);
 }
 
@@ -76,6 +88,9 @@ StoredRun ReadStoredRun(const SettingsKey& key) {
         run.hasStartTime = true;
     }
     ReadWatchRoots(key, run);
+    run.redoRegName = key.ReadString(kSurvivalSection, kRedoRegValue, "");
+    run.undoRegName = key.ReadString(kSurvivalSection, kUndoRegValue, "");
+    run.captureFolder = key.ReadString(kSurvivalSection, kCaptureValue, "");
     return run;
 }
 
