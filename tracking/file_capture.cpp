@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cstdlib>
 #include <set>
 
 namespace tracking {
@@ -139,27 +140,71 @@ std::string EchoText(const std::string& text) {
     return escaped;
 }
 
+// The system's OEM code page. A program whose manifest asks for UTF-8 is
+// told 65001 by GetOEMCP, while cmd, without that manifest, reads its
+// console in the system's own page, which the settings hold.
+UINT SystemOemCodePage() {
+    char text[16];
+    DWORD size = sizeof text;
+    if (::RegGetValueA(HKEY_LOCAL_MACHINE, "SYSTEM\\CurrentControlSet\\Control\\Nls\\CodePage",
+                       "OEMCP", RRF_RT_REG_SZ, nullptr, text, &size) == ERROR_SUCCESS) {
+        const UINT page = static_cast<UINT>(std::strtoul(text, nullptr, 10));
+        if (page != 0 && ::IsValidCodePage(page)) return page;
+    }
+    return ::GetOEMCP();
+}
+
+// The script's text in the code page cmd reads it in: the console's, which
+// is the OEM code page unless changed. A name that page cannot hold makes
+// the script UTF-8, switched to by its second line (cmd reads each line in
+// the code page of the moment).
+std::string ScriptBytes(const std::vector<std::string>& lines) {
+    std::wstring text;
+    for (const std::string& line : lines) {
+        core::AppendWide(text, line);
+        text += L"\r\n";
+    }
+    const UINT oem = SystemOemCodePage();
+    BOOL lost = FALSE;
+    const int length = static_cast<int>(text.size());
+    int size = ::WideCharToMultiByte(oem, WC_NO_BEST_FIT_CHARS, text.data(), length, nullptr, 0,
+                                     nullptr, &lost);
+    if (!lost && size > 0) {
+        std::string bytes(size, '\0');
+        ::WideCharToMultiByte(oem, WC_NO_BEST_FIT_CHARS, text.data(), length, bytes.data(), size,
+                              nullptr, nullptr);
+        return bytes;
+    }
+    std::wstring switched = text.substr(0, text.find(L'\n') + 1) + L"chcp 65001 >nul\r\n" +
+                            text.substr(text.find(L'\n') + 1);
+    size = ::WideCharToMultiByte(CP_UTF8, 0, switched.data(), static_cast<int>(switched.size()),
+                                 nullptr, 0, nullptr, nullptr);
+    std::string bytes(size, '\0');
+    ::WideCharToMultiByte(CP_UTF8, 0, switched.data(), static_cast<int>(switched.size()),
+                          bytes.data(), size, nullptr, nullptr);
+    return bytes;
+}
+
 void WriteUndoScript(const std::string& path, std::vector<const core::ChangeRecord*> added,
                      const std::vector<const core::ChangeRecord*>& kept) {
     // Deepest first: a folder's files and subfolders go before the folder.
     std::stable_sort(added.begin(), added.end(),
                      [](const auto* a, const auto* b) { return Depth(a->path) > Depth(b->path); });
-    core::TextWriter out(path);
-    out.WriteLine("@echo off");
-    // The names below are UTF-8; cmd reads each line in the console's code page.
-    out.WriteLine("chcp 65001 >nul");
-    out.WriteLine("rem Deletes the files and folders the install added.");
+    std::vector<std::string> lines = {"@echo off",
+                                      "rem Deletes the files and folders the install added."};
     for (const core::ChangeRecord* record : added) {
-        const std::string target = core::ToUtf8(ScriptPath(record->path));
         // A folder goes only when it is empty: what was put in it since stays.
-        out.WriteLine(IsFolder(record->path) ? "rd " + target : "del /f /q /a " + target);
+        lines.push_back((IsFolder(record->path) ? "rd " : "del /f /q /a ") +
+                        ScriptPath(record->path));
     }
-    if (kept.empty()) return out.Close();
-    out.WriteLine("rem Changed and deleted files cannot be restored from here:");
+    if (!kept.empty())
+        lines.push_back("rem Changed and deleted files cannot be restored from here:");
     for (const core::ChangeRecord* record : kept) {
-        out.WriteLine("echo Not restored (" + ChangeText(record->change) +
-                      "): " + core::ToUtf8(EchoText(record->path)));
+        lines.push_back("echo Not restored (" + ChangeText(record->change) +
+                        "): " + EchoText(record->path));
     }
+    core::TextWriter out(path);
+    out.Write(ScriptBytes(lines));
     out.Close();
 }
 

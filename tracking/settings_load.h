@@ -23,8 +23,8 @@ struct SettingsWarning {
 
 struct LoadedChoices {
     bool firstStart = true;
-    uint8_t trackMode = 1;                     // 0 file time, 1 disk contents
-    bool jsonReport = false;                   // the JSON and HTML reports beside the text one
+    uint8_t trackMode = 1;    // 0 file time, 1 disk contents
+    bool jsonReport = false;  // the JSON and HTML reports beside the text one
     bool htmlReport = false;
     std::vector<std::string> iniFiles;         // for lbIniFiles, in locale order
     std::vector<std::string> ignoredBranches;  // for lbRegistryKeys, upper case, in locale order
