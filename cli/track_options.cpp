@@ -85,6 +85,31 @@ bool LiesWithin(const std::string& inner, const std::string& outer) {
            core::LocaleEqual(std::string_view(inner).substr(0, prefix.size()), prefix);
 }
 
+// The capture folder's checks; nothing for an empty name.
+void CheckCaptureFolder(const std::string& capture, const std::vector<NamedOutput>& outputs,
+                        const tracking::WorkFileSet& files) {
+    if (capture.empty()) return;
+    if (tracking::IsDeviceName(capture))
+        throw UsageError("--capture " + capture + " names a device");
+    if (std::string drive = tracking::MissingDriveOf(capture); !drive.empty()) {
+        throw UsageError("--capture " + capture + ": there is no drive " + drive);
+    }
+    for (const NamedOutput& output : outputs) {
+        if (!output.path.empty() && LiesWithin(output.path, capture)) {
+            throw UsageError("--capture " + capture + " would hold the file of " + output.option +
+                             ", " + output.path);
+        }
+    }
+    for (const std::string& name : tracking::WorkFileNames(files)) {
+        if (LiesWithin(name, capture)) {
+            throw UsageError("--capture " + capture + " would hold the work file " + name);
+        }
+    }
+    if (std::string why = tracking::ProbeCaptureFolder(capture); !why.empty()) {
+        throw UsageError("--capture " + capture + " " + why);
+    }
+}
+
 // --- the checks of ValidateTrackOptions, one per option ---
 
 void CheckDescription(const std::string& description) {
@@ -218,29 +243,9 @@ void CheckUndoOutputs(const std::string& redoReg, const std::string& undoReg,
             }
         }
     }
+    CheckCaptureFolder(capture, outputs, files);
     if (!redoReg.empty()) redoExisted = CheckOutputDestination("--redo-reg", redoReg, files);
     if (!undoReg.empty()) undoExisted = CheckOutputDestination("--undo-reg", undoReg, files);
-    if (capture.empty()) return;
-
-    if (tracking::IsDeviceName(capture))
-        throw UsageError("--capture " + capture + " names a device");
-    if (std::string drive = tracking::MissingDriveOf(capture); !drive.empty()) {
-        throw UsageError("--capture " + capture + ": there is no drive " + drive);
-    }
-    for (const NamedOutput& output : outputs) {
-        if (!output.path.empty() && LiesWithin(output.path, capture)) {
-            throw UsageError("--capture " + capture + " would hold the file of " + output.option +
-                             ", " + output.path);
-        }
-    }
-    for (const std::string& name : tracking::WorkFileNames(files)) {
-        if (LiesWithin(name, capture)) {
-            throw UsageError("--capture " + capture + " would hold the work file " + name);
-        }
-    }
-    if (std::string why = tracking::ProbeCaptureFolder(capture); !why.empty()) {
-        throw UsageError("--capture " + capture + " " + why);
-    }
 }
 
 std::string CompanionReportName(const std::string& option, const std::string& name) {

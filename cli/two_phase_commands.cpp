@@ -190,11 +190,6 @@ int RunAfter(const Args& args) {
                           {"--redo-reg", run.redoRegName},
                           {"--undo-reg", run.undoRegName}},
                          files, redoExisted, undoExisted);
-    } catch (const UsageError& e) {
-        PrintMessage(e.what());
-        PrintMessage(
-            "the run stays stored; 'sentrix-cli after' with other names writes its report");
-        return kExitFailure;
     } catch (const core::IoError& e) {
         PrintMessage(e.Path() + ": " + e.what());
         PrintMessage("the run stays stored; 'sentrix-cli after --report FILE' writes its report");
