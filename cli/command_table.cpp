@@ -26,8 +26,10 @@ std::span<const Command> Commands() {
         {"record-devices", "INI SNAPSHOT", "SYSTEM.INI device snapshot", RunRecordDevices},
         {"compare-ini", "ITEM BEFORE AFTER [DEVBEFORE DEVAFTER]",
          "prints the report block of one watched INI file", RunCompareIni},
-        {"record-registry", "SNAPSHOT [--ignore BRANCH]...",
-         "registry snapshot; branches upper-cased as the settings store does",
+        {"record-registry", "SNAPSHOT [--ignore BRANCH]... [--full-data FILE]",
+         "registry snapshot; branches upper-cased as the settings store does; with\n"
+         "      --full-data, the full data of the values it folds goes to FILE, as an\n"
+         "      undo run keeps it",
          RecordRegistryCommand},
         {"compare-registry", "BEFORE AFTER", "prints the registry block", CompareRegistryCommand},
         {"track", "[options] -- PROGRAM [ARGS...]",

@@ -7,8 +7,10 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace tracking {
@@ -18,6 +20,9 @@ inline constexpr std::string_view kFirstTimeValue = "First Time";
 inline constexpr std::string_view kTrackModeValue = "TrackMode";
 inline constexpr std::string_view kJsonReportValue = "JsonReport";
 inline constexpr std::string_view kHtmlReportValue = "HtmlReport";
+inline constexpr std::string_view kRedoRegValue = "RedoRegFile";
+inline constexpr std::string_view kUndoRegValue = "UndoRegFile";
+inline constexpr std::string_view kCaptureFilesValue = "CaptureFiles";
 // One subkey under two spellings: the save writes the first, the load reads the second.
 inline constexpr std::string_view kIniSectionWritten = "Ini Files to Watch";
 inline constexpr std::string_view kIniSectionRead = "INI Files To Watch";
@@ -51,6 +56,11 @@ struct Settings {
     // The JSON and HTML reports beside the text report; stored only when on.
     bool jsonReport = false;
     bool htmlReport = false;
+    // The redo and undo .reg files and the capture of the files, beside the
+    // report; stored only when on.
+    bool redoReg = false;
+    bool undoReg = false;
+    bool captureFiles = false;
 };
 
 // Every section with its defaults. `driveRows` rows are read; an absent
@@ -73,6 +83,11 @@ void WriteIniFiles(SettingsKey& key, const std::vector<std::string>& iniFiles);
 void WriteKeysToIgnore(SettingsKey& key, const std::vector<std::string>& keys);
 void WritePagesToSkip(SettingsKey& key, const SkipPages& pages);
 void WriteReportForms(SettingsKey& key, bool jsonReport, bool htmlReport);
+// The same for the .reg files and the capture.
+void WriteUndoOutputs(SettingsKey& key, bool redoReg, bool undoReg, bool captureFiles);
+// Each choice as a "1" value when on, no value when off.
+void WriteOnlyWhenOn(SettingsKey& key,
+                     std::initializer_list<std::pair<std::string_view, bool>> choices);
 
 // The rows' states and folders as stored.
 std::vector<StoredDrive> StoredDrives(const std::vector<DriveRow>& rows);

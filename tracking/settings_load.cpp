@@ -88,6 +88,9 @@ LoadedChoices ApplyLoadRules(const Settings& stored, std::vector<DriveRow> rows,
     choices.skipPages = stored.pagesToSkip;
     choices.jsonReport = stored.jsonReport;
     choices.htmlReport = stored.htmlReport;
+    choices.redoReg = stored.redoReg;
+    choices.undoReg = stored.undoReg;
+    choices.captureFiles = stored.captureFiles;
 
     choices.drivesUnchanged = DrivesUnchanged(stored.drives, rows);
     if (choices.drivesUnchanged) {

@@ -26,6 +26,9 @@ struct LoadedChoices {
     uint8_t trackMode = 1;    // 0 file time, 1 disk contents
     bool jsonReport = false;  // the JSON and HTML reports beside the text one
     bool htmlReport = false;
+    bool redoReg = false;  // the .reg files and the capture beside it
+    bool undoReg = false;
+    bool captureFiles = false;
     std::vector<std::string> iniFiles;         // for lbIniFiles, in locale order
     std::vector<std::string> ignoredBranches;  // for lbRegistryKeys, upper case, in locale order
     SkipPages skipPages{};                     // SkipBoxes at the page indices 3 to 7

@@ -12,9 +12,9 @@ constexpr std::string_view kExeTypeValue = "ExeType";
 constexpr std::string_view kReportNameValue = "ReportName";
 constexpr std::string_view kStartTimeValue = "StartTime";
 constexpr std::string_view kWatchRootCountValue = "WatchRoots";
-constexpr std::string_view kRedoRegValue = "RedoReg";
-constexpr std::string_view kUndoRegValue = "UndoReg";
-constexpr std::string_view kCaptureValue = "Capture";
+constexpr std::string_view kStoredRedoRegValue = "RedoReg";
+constexpr std::string_view kStoredUndoRegValue = "UndoReg";
+constexpr std::string_view kStoredCaptureValue = "Capture";
 
 // A value of a file the run may name: written only when it does, so a run
 // without one is stored exactly as before.
@@ -54,9 +54,9 @@ void WriteSurvivalValues(SettingsKey& key, std::string_view marker, const RunDes
                      static_cast<int32_t>(run.watchList.size()));
     for (size_t i = 0; i < run.watchList.size(); ++i)
         key.WriteString(kSurvivalSection, WatchRootValue(i), run.watchList[i]);
-    WriteNamedFile(key, kRedoRegValue, run.redoRegName);
-    WriteNamedFile(key, kUndoRegValue, run.undoRegName);
-    WriteNamedFile(key, kCaptureValue, run.captureFolder);
+    WriteNamedFile(key, kStoredRedoRegValue, run.redoRegName);
+    WriteNamedFile(key, kStoredUndoRegValue, run.undoRegName);
+    WriteNamedFile(key, kStoredCaptureValue, run.captureFolder);
     key.WriteString(kSurvivalSection, kMarkerValue, marker);
 }
 
@@ -88,9 +88,9 @@ StoredRun ReadStoredRun(const SettingsKey& key) {
         run.hasStartTime = true;
     }
     ReadWatchRoots(key, run);
-    run.redoRegName = key.ReadString(kSurvivalSection, kRedoRegValue, "");
-    run.undoRegName = key.ReadString(kSurvivalSection, kUndoRegValue, "");
-    run.captureFolder = key.ReadString(kSurvivalSection, kCaptureValue, "");
+    run.redoRegName = key.ReadString(kSurvivalSection, kStoredRedoRegValue, "");
+    run.undoRegName = key.ReadString(kSurvivalSection, kStoredUndoRegValue, "");
+    run.captureFolder = key.ReadString(kSurvivalSection, kStoredCaptureValue, "");
     return run;
 }
 
