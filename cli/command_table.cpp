@@ -57,6 +57,15 @@ std::span<const Command> Commands() {
          "        --capture FOLDER     copies of the added and changed files, with\n"
          "                             manifest.json and an undo.cmd that deletes the\n"
          "                             added ones (FOLDER is new or empty)\n"
+         "        --quiet-look SECONDS after the before-pictures, start a harmless program,\n"
+         "                             wait this long with nothing installing and take\n"
+         "                             control pictures; what changed meanwhile is set\n"
+         "                             aside at the end of the report, not counted as\n"
+         "                             the installer's (with the shipped list below)\n"
+         "        --background-list FILE|none\n"
+         "                             set aside changes in the known background\n"
+         "                             locations of FILE (default with --quiet-look:\n"
+         "                             background-list.txt beside this program)\n"
          "      PROGRAM must be a program that can run (a quoted name is taken without\n"
          "      its quotes). While it waits, Enter on a console ends the wait, as the\n"
          "      window's Install Done does. A report that cannot be written at the end\n"
@@ -66,10 +75,11 @@ std::span<const Command> Commands() {
         {"before", "[options]",
          "the first half of a run whose installer you start yourself: takes the\n"
          "      before-pictures and stores the run, as the window's two-phase mode does.\n"
-         "      Options: track's, without --wait-tree and the program; --redo-reg,\n"
-         "      --undo-reg and --capture are kept for 'after' (the before-pictures keep\n"
-         "      the full data undo needs). A stored run watches one root per drive. Fails while "
-         "another run is stored.",
+         "      Options: track's, without --wait-tree and the program. A stored run\n"
+         "      watches one root per drive; 'after' sets aside what its --quiet-look and\n"
+         "      --background-list chose, and writes the files of its --redo-reg,\n"
+         "      --undo-reg and --capture (the before-pictures keep the full data undo\n"
+         "      needs). Fails while another run is stored.",
          RunBefore},
         {"after",
          "[--report FILE] [--json FILE] [--html FILE] [--redo-reg FILE] [--undo-reg FILE] "

@@ -15,6 +15,7 @@
 #include "tracking/launcher.h"
 #include "tracking/platform.h"
 #include "tracking/proc_done_thread.h"
+#include "tracking/quiet_look.h"
 #include "tracking/report_destination.h"
 #include "tracking/report_writer.h"
 #include "tracking/run.h"
@@ -46,6 +47,10 @@ tracking::RunDescription DescribeRun(const TrackOptions& options) {
     run.redoRegName = options.redoReg;
     run.undoRegName = options.undoReg;
     run.captureFolder = options.capture;
+    run.quietLookSeconds = options.quietLookSeconds;
+    run.consoleInstaller = tracking::IsConsoleInstaller(options.program, options.exeType);
+    run.backgroundListName = options.backgroundList;
+    run.backgroundList = options.loadedBackgroundList;
     return run;
 }
 

@@ -9,7 +9,9 @@
 #include "files/folder_identity.h"
 #include "ini/ini_snapshot.h"
 #include "registry/ignore_list.h"
+#include "tracking/background_changes.h"
 #include "tracking/platform.h"
+#include "tracking/quiet_look.h"
 #include "tracking/report_destination.h"
 #include "tracking/report_name.h"
 #include "tracking/run.h"
@@ -61,6 +63,17 @@ unsigned long ParseSeconds(const std::string& text) {
     if (text.empty() || error != std::errc() || stop != end || value == 0 ||
         value > 7ul * 24 * 3600) {
         throw UsageError("--timeout takes a number of seconds from 1 to 604800, not '" + text +
+                         "'");
+    }
+    return value;
+}
+
+unsigned long ParseQuietLookSeconds(const std::string& text) {
+    unsigned long value = 0;
+    const char* end = text.data() + text.size();
+    auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (text.empty() || error != std::errc() || stop != end || value == 0 || value > 3600) {
+        throw UsageError("--quiet-look takes a number of seconds from 1 to 3600, not '" + text +
                          "'");
     }
     return value;
@@ -179,6 +192,26 @@ void CheckWatchRoots(std::vector<std::string>& roots) {
     roots = std::move(kept);
 }
 
+// The list is read and checked now, before anything is recorded; the quiet
+// look's harmless program must be there to be started.
+void CheckBackground(TrackOptions& options, bool wantsProgram) {
+    if (options.quietLookSeconds > 0) {
+        const bool console =
+            wantsProgram && tracking::IsConsoleInstaller(options.program, options.exeType);
+        const std::string idle = tracking::IdleProgramPath(console);
+        if (!core::IsExistingFile(idle))
+            throw UsageError("--quiet-look needs " + idle + ", which is missing");
+    }
+    if (options.backgroundList.empty()) return;
+    tracking::RunDescription run;
+    try {
+        tracking::ChooseBackground(run, options.quietLookSeconds, options.backgroundList);
+    } catch (const tracking::BackgroundListError& e) {
+        throw UsageError(e.what());
+    }
+    options.loadedBackgroundList = run.backgroundList;
+}
+
 void NoteMissingIniFiles(TrackOptions& options) {
     options.iniMissingAtStart.clear();
     for (const std::string& item : options.iniFiles) {
@@ -258,6 +291,7 @@ std::string CompanionReportName(const std::string& option, const std::string& na
 TrackOptions ParseTrackOptions(const Args& args, bool wantsProgram) {
     TrackOptions options;
     bool noIni = false;
+    bool backgroundListGiven = false;
     size_t i = 0;
     // An option's value is the next argument; "--" never is one.
     auto value = [&](const std::string& option) -> std::string {
@@ -300,6 +334,15 @@ TrackOptions ParseTrackOptions(const Args& args, bool wantsProgram) {
                 CompanionReportName(arg, value(arg));
         } else if (arg == "--capture") {
             options.capture = CaptureFolderName(value(arg));
+        } else if (arg == "--quiet-look") {
+            options.quietLookSeconds = ParseQuietLookSeconds(value(arg));
+        } else if (arg == "--background-list") {
+            std::string list = value(arg);
+            if (list.empty())
+                throw UsageError(
+                    "--background-list needs a file name or 'none', not an empty name");
+            backgroundListGiven = true;
+            options.backgroundList = list == "none" ? std::string() : core::FullPathName(list);
         } else if (arg == "--wait-tree" && wantsProgram) {
             options.waitTree = true;
         } else if (arg == "--timeout" && wantsProgram) {
@@ -337,6 +380,9 @@ TrackOptions ParseTrackOptions(const Args& args, bool wantsProgram) {
     tracking::SortLikeListBox(options.iniFiles);
     if (options.ignore.empty()) options.ignore.push_back("HKEY_LOCAL_MACHINE\\ENUM\\ROOT");
     if (options.report.empty()) options.report = tracking::NextFreeReportName(core::ProgramDir());
+    // A quiet look comes with the shipped list unless another (or none) is named.
+    if (options.quietLookSeconds > 0 && !backgroundListGiven)
+        options.backgroundList = tracking::ShippedBackgroundListPath();
 
     ValidateTrackOptions(options, wantsProgram);
     return options;
@@ -346,6 +392,7 @@ void ValidateTrackOptions(TrackOptions& options, bool wantsProgram) {
     CheckDescription(options.description);
     CheckProgram(options, wantsProgram);
     CheckWatchRoots(options.watch);
+    CheckBackground(options, wantsProgram);
     // Last: the report is probed on disk only once everything else is right.
     CheckReport(options);
     NoteMissingIniFiles(options);

@@ -8,7 +8,10 @@
 #include "tracking/exe_type.h"
 #include "tracking/work_file_set.h"
 
+#include "tracking/background_list.h"
+
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,6 +35,12 @@ struct TrackOptions {
     std::string program;            // full path, without the quotes it may have been given in
     std::string parameters;         // the arguments after PROGRAM, joined as a command line
     tracking::ExeType exeType = 0;  // the program's type code; 0 without a program
+    // Background changes: --quiet-look SECONDS (0: none) and the list of
+    // background locations (--background-list FILE; the shipped list with
+    // --quiet-look alone; empty for none), loaded by the checks.
+    unsigned long quietLookSeconds = 0;
+    std::string backgroundList;
+    std::shared_ptr<const tracking::BackgroundList> loadedBackgroundList;
 
     // Found by the checks:
     bool reportExisted = false;  // a file of the report's name was there
@@ -59,7 +68,9 @@ TrackOptions ParseTrackOptions(const Args& args, bool wantsProgram);
 // - every watched root is a folder that exists; a root equal to or inside
 //   another is dropped with a note on standard error;
 // - watched INI files that do not exist now are remembered, so the run can
-//   warn about those still missing at its end.
+//   warn about those still missing at its end;
+// - the list of background locations can be read and every line of it is
+//   right, and the harmless program of a quiet look is there.
 // Raises UsageError for a refused option, IoError (naming the report) when
 // the report cannot be created.
 void ValidateTrackOptions(TrackOptions& options, bool wantsProgram);

@@ -10,6 +10,7 @@
 #include "core/io_error.h"
 #include "core/text_file.h"
 #include "core/work_files.h"
+#include "tracking/background_changes.h"
 #include "tracking/platform.h"
 #include "tracking/report_destination.h"
 #include "tracking/report_name.h"
@@ -118,6 +119,9 @@ int RunBefore(const Args& args) {
     run.redoRegName = options.redoReg;
     run.undoRegName = options.undoReg;
     run.captureFolder = options.capture;
+    run.quietLookSeconds = options.quietLookSeconds;
+    run.backgroundListName = options.backgroundList;
+    run.backgroundList = options.loadedBackgroundList;
     tracking::WorkFileSet files = tracking::MakeWorkFileSet(run.programDir, run.iniFiles);
 
     try {
@@ -166,6 +170,12 @@ int RunAfter(const Args& args) {
     tracking::WorkFileSet files = tracking::MakeWorkFileSet(run.programDir, run.iniFiles);
     if (std::string why = tracking::WhyStoredRunCannotResume(stored, run, files); !why.empty()) {
         PrintMessage("the stored run cannot be finished: " + why + "; it stays stored");
+        return kExitFailure;
+    }
+    try {
+        tracking::ChooseBackground(run, stored.quietLookSeconds, stored.backgroundList);
+    } catch (const tracking::BackgroundListError& e) {
+        PrintMessage(std::string(e.what()) + "; the run stays stored");
         return kExitFailure;
     }
     PrintStatus(std::string(tracking::kResumeCaption), tracking::ResumeDetail(stored.Kind()));

@@ -43,6 +43,9 @@ struct ChangeRecord {
     uint32_t newType = 0;
     // An INI key line that has its "=" within the part the comparison reads.
     bool hasValue = false;
+    // Why the record was set aside as a background change; empty for the
+    // records of the report's main blocks.
+    std::string reason;
 };
 
 // The records of one block of the report, in the order the comparison met them.

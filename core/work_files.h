@@ -16,6 +16,7 @@ inline constexpr std::string_view kDeviceSnapshotBase = "DEV$$$$$";
 // The registry values' full data, kept beside the registry snapshot when a
 // run writes files that put values back.
 inline constexpr std::string_view kRegistryFullDataBase = "REGDAT$$";
+inline constexpr std::string_view kQuietLookBase = "QUIET$$$";
 
 // The full path of the running program file.
 std::string ProgramPath();

@@ -20,6 +20,11 @@ void DiskLines(const core::ChangeRecord& record, const core::LineSink& sink) {
 }
 
 void WriteDiskBlock(core::TextWriter& out, int trackMode, const core::ChangeRecords& records) {
+    WriteDiskBlock(out, trackMode, records, DiskLines);
+}
+
+void WriteDiskBlock(core::TextWriter& out, int trackMode, const core::ChangeRecords& records,
+                    const core::RecordLines& lines) {
     if (records.empty()) {
         out.WriteLine("NO CHANGES IN TRACKED DISKS");
         out.WriteLine("");
@@ -30,15 +35,15 @@ void WriteDiskBlock(core::TextWriter& out, int trackMode, const core::ChangeReco
     if (trackMode == kFileTimeMode) {
         core::WriteSection(out, records,
                            core::KindAndChange(EntryKind::FileOrFolder, Change::AddedOrChanged),
-                           "FILES AND DIRECTORIES ADDED OR CHANGED: ", DiskLines);
+                           "FILES AND DIRECTORIES ADDED OR CHANGED: ", lines);
         return;
     }
     core::WriteSection(out, records, core::KindAndChange(EntryKind::FileOrFolder, Change::Added),
-                       "FILES AND DIRECTORIES ADDED: ", DiskLines);
+                       "FILES AND DIRECTORIES ADDED: ", lines);
     core::WriteSection(out, records, core::KindAndChange(EntryKind::FileOrFolder, Change::Deleted),
-                       "FILES AND DIRECTORIES DELETED: ", DiskLines);
+                       "FILES AND DIRECTORIES DELETED: ", lines);
     core::WriteSection(out, records, core::KindAndChange(EntryKind::FileOrFolder, Change::Changed),
-                       "FILES CHANGED: ", DiskLines);
+                       "FILES CHANGED: ", lines);
 }
 
 void WriteDiskBlock(core::TextWriter& out, int trackMode, const core::ResultList& list1,

@@ -4,6 +4,7 @@
 
 #include "core/change_record.h"
 #include "core/lists.h"
+#include "core/report_section.h"
 #include "core/text_file.h"
 
 namespace files {
@@ -16,6 +17,9 @@ inline constexpr int kDiskContentsMode = 1;
 // changed, in disk-contents mode the sections of added, deleted and changed
 // entries. Raises core::IoError.
 void WriteDiskBlock(core::TextWriter& out, int trackMode, const core::ChangeRecords& records);
+// The same with each record rendered by `lines` in place of DiskLines.
+void WriteDiskBlock(core::TextWriter& out, int trackMode, const core::ChangeRecords& records,
+                    const core::RecordLines& lines);
 
 // The same from lists of full paths: list1 added (or, in file-time mode,
 // added or changed), list2 deleted, list3 changed.

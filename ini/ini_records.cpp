@@ -45,10 +45,14 @@ void IniLines(const core::ChangeRecord& record, const core::LineSink& sink) {
 }
 
 IniLists IniListsOf(const core::ChangeRecords& records) {
+    return IniListsOf(records, IniLines);
+}
+
+IniLists IniListsOf(const core::ChangeRecords& records, const core::RecordLines& render) {
     using core::Change;
     using core::EntryKind;
-    auto lines = [&records](EntryKind kind, Change change) {
-        return core::SectionLines(records, core::KindAndChange(kind, change), IniLines);
+    auto lines = [&records, &render](EntryKind kind, Change change) {
+        return core::SectionLines(records, core::KindAndChange(kind, change), render);
     };
     return {lines(EntryKind::IniKey, Change::Added), lines(EntryKind::IniKey, Change::Deleted),
             lines(EntryKind::IniKey, Change::Changed), lines(EntryKind::IniSection, Change::Added),

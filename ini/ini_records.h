@@ -3,6 +3,7 @@
 
 #include "core/change_record.h"
 #include "core/lists.h"
+#include "core/report_section.h"
 
 #include <array>
 
@@ -29,6 +30,8 @@ std::string IniLine(const core::ChangeRecord& record);
 // added, keys deleted, keys changed, sections added, sections deleted.
 using IniLists = std::array<core::ResultList, 5>;
 IniLists IniListsOf(const core::ChangeRecords& records);
+// The same with each record rendered by `lines` in place of IniLines.
+IniLists IniListsOf(const core::ChangeRecords& records, const core::RecordLines& lines);
 
 // The section name of an INI record's path: between its "[" and first "]".
 std::string_view SectionOf(std::string_view path);

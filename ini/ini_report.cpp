@@ -26,7 +26,12 @@ void WriteIniBlock(core::TextWriter& out, std::string_view item, const core::Res
 
 void WriteIniBlock(core::TextWriter& out, std::string_view item,
                    const core::ChangeRecords& records) {
-    const IniLists lists = IniListsOf(records);
+    WriteIniBlock(out, item, records, IniLines);
+}
+
+void WriteIniBlock(core::TextWriter& out, std::string_view item, const core::ChangeRecords& records,
+                   const core::RecordLines& lines) {
+    const IniLists lists = IniListsOf(records, lines);
     WriteIniBlock(out, item, lists[0], lists[1], lists[2], lists[3], lists[4]);
 }
 

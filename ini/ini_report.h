@@ -3,6 +3,7 @@
 
 #include "core/change_record.h"
 #include "core/lists.h"
+#include "core/report_section.h"
 #include "core/text_file.h"
 
 #include <string_view>
@@ -20,5 +21,8 @@ void WriteIniBlock(core::TextWriter& out, std::string_view item, const core::Res
 // The same block from the INI file's change records.
 void WriteIniBlock(core::TextWriter& out, std::string_view item,
                    const core::ChangeRecords& records);
+// The same with each record rendered by `lines` in place of the usual lines.
+void WriteIniBlock(core::TextWriter& out, std::string_view item, const core::ChangeRecords& records,
+                   const core::RecordLines& lines);
 
 }  // namespace ini

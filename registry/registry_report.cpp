@@ -41,10 +41,14 @@ void RegistryLines(const core::ChangeRecord& record, const core::LineSink& sink)
 }
 
 RegistryLists RegistryListsOf(const core::ChangeRecords& records) {
+    return RegistryListsOf(records, RegistryLines);
+}
+
+RegistryLists RegistryListsOf(const core::ChangeRecords& records, const core::RecordLines& render) {
     using core::Change;
     using core::EntryKind;
-    auto lines = [&records](const core::RecordFilter& belongs) {
-        return core::SectionLines(records, belongs, RegistryLines);
+    auto lines = [&records, &render](const core::RecordFilter& belongs) {
+        return core::SectionLines(records, belongs, render);
     };
     return {
         lines(core::KindAndChange(EntryKind::RegistryKey, Change::Added)),
@@ -58,7 +62,12 @@ RegistryLists RegistryListsOf(const core::ChangeRecords& records) {
 }
 
 void WriteRegistryBlock(core::TextWriter& out, const core::ChangeRecords& records) {
-    const RegistryLists lists = RegistryListsOf(records);
+    WriteRegistryBlock(out, records, RegistryLines);
+}
+
+void WriteRegistryBlock(core::TextWriter& out, const core::ChangeRecords& records,
+                        const core::RecordLines& lines) {
+    const RegistryLists lists = RegistryListsOf(records, lines);
     WriteRegistryBlock(out, lists[0], lists[1], lists[2], lists[3], lists[4]);
 }
 

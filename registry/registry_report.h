@@ -3,6 +3,7 @@
 
 #include "core/change_record.h"
 #include "core/lists.h"
+#include "core/report_section.h"
 
 #include <array>
 #include "core/text_file.h"
@@ -18,6 +19,9 @@ void WriteRegistryBlock(core::TextWriter& out, const core::ResultList& keysAdded
 
 // The same block from the registry's change records.
 void WriteRegistryBlock(core::TextWriter& out, const core::ChangeRecords& records);
+// The same with each record rendered by `lines` in place of RegistryLines.
+void WriteRegistryBlock(core::TextWriter& out, const core::ChangeRecords& records,
+                        const core::RecordLines& lines);
 
 // The report lines of a registry record: a key's path; a value added or
 // deleted as path="data"; a value changed as two lines, its key's path and
@@ -28,5 +32,6 @@ void RegistryLines(const core::ChangeRecord& record, const core::LineSink& sink)
 // values added, values deleted) rendered from the records.
 using RegistryLists = std::array<core::ResultList, 5>;
 RegistryLists RegistryListsOf(const core::ChangeRecords& records);
+RegistryLists RegistryListsOf(const core::ChangeRecords& records, const core::RecordLines& render);
 
 }  // namespace registry

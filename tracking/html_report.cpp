@@ -48,8 +48,10 @@ std::string RecordRow(const json& entry) {
     const std::string change = Escaped(entry["change"]);
     const char* oldPlain = entry["kind"] == "file" ? "oldStamp" : "oldValue";
     const char* newPlain = entry["kind"] == "file" ? "newStamp" : "newValue";
+    std::string path = Escaped(entry["path"]);
+    if (entry.contains("setAside")) path += "<br><i>" + Escaped(entry["setAside"]) + "</i>";
     return "<tr class=\"row\">" + Cell("<span class=\"" + change + "\">" + change + "</span>") +
-           Cell(Escaped(entry["path"])) + Cell(TypeCell(entry)) +
+           Cell(path) + Cell(TypeCell(entry)) +
            Cell(SideData(entry, "old", oldPlain)) + Cell(SideData(entry, "new", newPlain)) +
            "</tr>";
 }
@@ -60,7 +62,7 @@ std::string SectionHead(const std::string& title, size_t count, bool open) {
            std::to_string(count) + "</span></summary>";
 }
 
-std::string BlockTitle(const ReportBlock& block) {
+std::string KindTitle(const ReportBlock& block) {
     switch (block.kind) {
         case BlockKind::Disk:
             return "Files and folders";
@@ -70,6 +72,10 @@ std::string BlockTitle(const ReportBlock& block) {
             return "Registry";
     }
     return {};
+}
+
+std::string BlockTitle(const ReportBlock& block) {
+    return block.setAside ? "Background changes set aside: " + KindTitle(block) : KindTitle(block);
 }
 
 class HtmlReport : public ReportOutput {

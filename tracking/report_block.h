@@ -17,6 +17,7 @@ struct ReportBlock {
     std::string item;       // the INI file as listed; empty for the other blocks
     bool fileTime = false;  // a disk block of file-time mode
     const core::ChangeRecords& records;
+    bool setAside = false;  // the block's background changes, set aside
 };
 
 // One section of a block, in the order the text report prints them.

@@ -112,6 +112,7 @@ json RecordJson(const ReportBlock& block, const core::ChangeRecord& record) {
         lines.push_back(core::ToUtf8(line));
     }
     entry["reportLines"] = std::move(lines);
+    if (!record.reason.empty()) entry["setAside"] = core::ToUtf8(record.reason);
     return entry;
 }
 

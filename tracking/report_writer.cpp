@@ -4,13 +4,13 @@
 #include "core/text.h"
 
 #include "files/disk_report.h"
-#include "ini/devices.h"
-#include "ini/ini_compare.h"
 #include "ini/ini_report.h"
-#include "registry/registry_comparer.h"
 #include "registry/registry_report.h"
+#include "tracking/background_changes.h"
+#include "tracking/block_comparisons.h"
 #include "tracking/report_destination.h"
 #include "tracking/report_outputs.h"
+#include "tracking/set_aside_report.h"
 
 #include <memory>
 #include <vector>
@@ -56,6 +56,20 @@ public:
         recordCount_ += block.records.size();
     }
 
+    // The background changes, after every block, each record with its
+    // reason; they are not the installer's, so the summary leaves them out.
+    void SetAside(const SetAsideChanges& changes, bool fileTime) {
+        if (outputs_.empty()) return;
+        auto block = [this](const ReportBlock& aside) {
+            if (aside.records.empty()) return;
+            for (auto& output : outputs_) output->Block(aside, recordCount_);
+            recordCount_ += aside.records.size();
+        };
+        block({BlockKind::Disk, {}, fileTime, changes.disk, true});
+        for (const auto& [item, records] : changes.ini) block({BlockKind::Ini, item, false, records, true});
+        block({BlockKind::Registry, {}, false, changes.registry, true});
+    }
+
     void End() {
         for (auto& output : outputs_) output->End(summary_);
     }
@@ -67,15 +81,26 @@ private:
 };
 
 void WriteIniReport(core::TextWriter& out, Companions& companions, const RunDescription& run,
-                    const IniWorkFiles& ini, core::ChangeRecords& records) {
-    core::ReportStatus(run.status, "comparing INI files", ini.item);
-    ini::CompareIniRecords(ini.snapshot[kBefore], ini.snapshot[kAfter], ini.item, records);
-    if (ini.tracksDevices) {
-        core::ReportStatus(run.status, "comparing INI files", "SYSTEM.INI devices");
-        ini::CompareDeviceRecords(ini.devices[kBefore], ini.devices[kAfter], ini.item, records);
-    }
+                    const IniWorkFiles& ini, const BackgroundRules& background,
+                    SetAsideChanges& setAside, core::ChangeRecords& records) {
+    CompareIni(run, ini, records);
+    core::ChangeRecords aside;
+    background.SetAside(records, aside);
+    if (!aside.empty()) setAside.ini.emplace_back(ini.item, std::move(aside));
     ini::WriteIniBlock(out, ini.item, records);
     companions.Block({BlockKind::Ini, ini.item, false, records});
+}
+
+// What the run sets aside: the entries its quiet look saw change, and those
+// its list of background locations names.
+BackgroundRules BackgroundRulesOf(const RunDescription& run, const WorkFileSet& files) {
+    BackgroundRules rules;
+    rules.list = run.backgroundList;
+    if (run.quietLookSeconds > 0) {
+        rules.quietLook =
+            std::make_shared<QuietLookChanges>(QuietLookChanges::Load(files.quietLook));
+    }
+    return rules;
 }
 
 void Release(core::ChangeRecords& records) {
@@ -119,11 +144,16 @@ void WriteReportHeader(core::TextWriter& out, const RunDescription& run, const S
     out.WriteLine("Notification by " + run.trackModeText);
     out.WriteLine("Tracking: ");
     for (const std::string& root : run.watchList) out.WriteLine("    " + root);
+    if (std::string background = BackgroundHeaderLine(run); !background.empty())
+        out.WriteLine(background);
     out.WriteLine("");
 }
 
 void WriteReport(const RunDescription& run, const WorkFileSet& files,
                  core::ChangeRecords& diskRecords) {
+    const BackgroundRules background = BackgroundRulesOf(run, files);
+    SetAsideChanges setAside;
+    background.SetAside(diskRecords, setAside.disk);
     core::TextWriter out(run.reportName);
     Companions companions(run, files);
     const ReportTime time = ReportTimeOf(LocalNow(run));
@@ -140,17 +170,22 @@ void WriteReport(const RunDescription& run, const WorkFileSet& files,
     } else {
         core::ChangeRecords records;
         for (const IniWorkFiles& ini : files.ini) {
-            WriteIniReport(out, companions, run, ini, records);
+            WriteIniReport(out, companions, run, ini, background, setAside, records);
             Release(records);
         }
-        registry::CompareRegistryRecords(files.registry[kBefore], files.registry[kAfter], records,
-                                         run.status);
+        CompareRegistry(run, files, records);
+        background.SetAside(records, setAside.registry);
         registry::WriteRegistryBlock(out, records);
-        // An abort once the report exists only cuts the registry comparison
-        // short; the report must not pass for a whole one.
-        if (core::AbortFlag() == -1) out.WriteLine(std::string(kRegistryComparisonStopped));
         companions.Block({BlockKind::Registry, {}, false, records});
     }
+    if (background.Active()) {
+        WriteSetAsideBlock(out, run.trackMode, setAside);
+        companions.SetAside(setAside, run.trackMode == kTrackFileTime);
+    }
+    // An abort once the report exists only cuts the registry comparison
+    // short; the report must not pass for a whole one.
+    if (!IsDosExeType(run.exeType) && core::AbortFlag() == -1)
+        out.WriteLine(std::string(kRegistryComparisonStopped));
     out.Close();
     companions.End();
 }

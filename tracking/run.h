@@ -5,12 +5,14 @@
 #include "core/change_record.h"
 #include "core/lists.h"
 #include "core/status.h"
+#include "tracking/background_list.h"
 #include "tracking/work_file_set.h"
 
 #include <windows.h>
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -52,6 +54,14 @@ struct RunDescription {
     std::string redoRegName;
     std::string undoRegName;
     std::string captureFolder;
+    // Background changes, set aside instead of listed as the installer's: a
+    // quiet look of this many seconds before the install (0: none), with a
+    // start of our harmless program (a console one for a console installer),
+    // and the list of known background locations (no name: none).
+    unsigned long quietLookSeconds = 0;
+    bool consoleInstaller = false;
+    std::string backgroundListName;
+    std::shared_ptr<const BackgroundList> backgroundList;
 };
 
 // A DOS install program (codes 1 to 3): its INI files and registry are not tracked.

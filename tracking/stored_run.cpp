@@ -3,6 +3,8 @@
 #include "core/file_exists.h"
 #include "tracking/settings.h"
 
+#include <algorithm>
+
 namespace tracking {
 namespace {
 
@@ -21,6 +23,8 @@ constexpr std::string_view kStoredCaptureValue = "Capture";
 void WriteNamedFile(SettingsKey& key, std::string_view value, const std::string& name) {
     if (!name.empty()) key.WriteString(kSurvivalSection, value, name);
 }
+constexpr std::string_view kQuietLookValue = "QuietLook";
+constexpr std::string_view kBackgroundListValue = "BackgroundList";
 
 std::string WatchRootValue(size_t index) {
     return "WatchRoot" + std::to_string(index + 1);
@@ -57,6 +61,12 @@ void WriteSurvivalValues(SettingsKey& key, std::string_view marker, const RunDes
     WriteNamedFile(key, kStoredRedoRegValue, run.redoRegName);
     WriteNamedFile(key, kStoredUndoRegValue, run.undoRegName);
     WriteNamedFile(key, kStoredCaptureValue, run.captureFolder);
+    if (run.quietLookSeconds > 0) {
+        key.WriteInteger(kSurvivalSection, kQuietLookValue,
+                         static_cast<int32_t>(run.quietLookSeconds));
+    }
+    if (!run.backgroundListName.empty())
+        key.WriteString(kSurvivalSection, kBackgroundListValue, run.backgroundListName);
     key.WriteString(kSurvivalSection, kMarkerValue, marker);
 }
 
@@ -91,6 +101,9 @@ StoredRun ReadStoredRun(const SettingsKey& key) {
     run.redoRegName = key.ReadString(kSurvivalSection, kStoredRedoRegValue, "");
     run.undoRegName = key.ReadString(kSurvivalSection, kStoredUndoRegValue, "");
     run.captureFolder = key.ReadString(kSurvivalSection, kStoredCaptureValue, "");
+    run.quietLookSeconds = static_cast<unsigned long>(
+        std::max(0, key.ReadInteger(kSurvivalSection, kQuietLookValue, 0)));
+    run.backgroundList = key.ReadString(kSurvivalSection, kBackgroundListValue, "");
     return run;
 }
 
@@ -140,6 +153,8 @@ std::string WhyStoredRunCannotResume(const StoredRun& stored, const RunDescripti
     for (const std::string& root : run.watchList) {
         if (!RootExists(root)) return "its watched folder " + root + " is missing";
     }
+    if (stored.quietLookSeconds > 0 && !core::IsExistingFile(files.quietLook))
+        return "the record of its quiet look " + files.quietLook + " is missing";
     return {};
 }
 

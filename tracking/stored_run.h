@@ -47,6 +47,10 @@ struct StoredRun {
     std::string redoRegName;
     std::string undoRegName;
     std::string captureFolder;
+    // What the run sets aside as background: its quiet look's seconds (0:
+    // none) and its list of background locations (empty: none).
+    unsigned long quietLookSeconds = 0;
+    std::string backgroundList;
 
     ResumeKind Kind() const { return ResumeKindOf(marker); }
 };
@@ -64,8 +68,9 @@ void EraseStoredRun(SettingsKey& key);
 // Stores a run whose before-pictures are taken, with everything its
 // after-phase reads, at once: "TrackMode", "First Time", the INI list, the
 // ignored branches and the drive rows, then in "Survival" the description,
-// the report name, `exeType` when given, StartTime and the watched roots, the
-// redo and undo .reg files and the capture folder when the run names them,
+// the report name, `exeType` when given, StartTime, the watched roots, what
+// the run sets aside as background (only when it sets any aside), the redo
+// and undo .reg files and the capture folder (only when the run names them),
 // and last the marker, so a store cut short is never resumed. A failure erases
 // "Survival" and raises RegistryError. The INI list is stored as the run
 // names it: the caller gives it in the window's order, each file once.
@@ -74,7 +79,8 @@ void StoreRun(SettingsKey& key, std::string_view marker, const RunDescription& r
 
 // Why the stored run cannot be finished, or empty when it can: a value it
 // needs that is missing (StartTime, a watched root), a before-picture that
-// is gone, or a watched root that no longer exists. `run` and `files` are
+// is gone, a watched root that no longer exists, or the record of its quiet
+// look that is gone. `run` and `files` are
 // the run as it would be resumed.
 std::string WhyStoredRunCannotResume(const StoredRun& stored, const RunDescription& run,
                                      const WorkFileSet& files);

@@ -13,8 +13,9 @@ namespace {
 class BaseNames {
 public:
     BaseNames() {
-        for (std::string_view fixed : {core::kDirectorySnapshotBase, core::kRegistrySnapshotBase,
-                                       core::kDeviceSnapshotBase, core::kRegistryFullDataBase}) {
+        for (std::string_view fixed :
+             {core::kDirectorySnapshotBase, core::kRegistrySnapshotBase, core::kDeviceSnapshotBase,
+              core::kQuietLookBase, core::kRegistryFullDataBase}) {
             used_.insert(core::AsciiUpper(fixed));
         }
     }
@@ -56,6 +57,8 @@ WorkFileSet MakeWorkFileSet(const std::string& programDir,
         set.devices[phase] = core::DeviceSnapshotName(programDir, PhaseSuffix(phase));
         set.registryFullData[phase] = core::RegistryFullDataName(programDir, PhaseSuffix(phase));
     }
+    set.quietLook =
+        programDir + std::string(core::kQuietLookBase) + std::string(core::kBeforeSuffix);
 
     BaseNames names;
     bool firstDeviceItem = true;

@@ -29,6 +29,8 @@ struct WorkFileSet {
     // report's file lists and deleted like the others.
     std::string devices[2];
     std::vector<IniWorkFiles> ini;  // one per watched INI file, in list order
+    // What changed during a quiet look before the install, when the run takes one.
+    std::string quietLook;
 };
 
 // An INI file keeps the usual snapshot name (its name with the phase suffix

@@ -17,12 +17,11 @@ mkdir -p "$test_work/cli"
 cp "$bin/sentrix-cli.exe" "$test_work/cli/"
 track() {
   local report=$1 action=$2
-  # Wine keeps settings of its own below these branches and changes them as
-  # programs run.
+  # What Wine changes of its own as programs run is set aside by the shipped
+  # list of background locations; it must leave the package's work alone.
   wine "$(win "$test_work/cli/sentrix-cli.exe")" track --wait-tree --timeout 600 --no-ini \
     --watch 'C:\' --ignore 'HKEY_LOCAL_MACHINE\ENUM\ROOT' \
-    --ignore 'HKEY_USERS\S-1-5-21-0-0-0-1000\Software\Wine' \
-    --ignore 'HKEY_LOCAL_MACHINE\SYSTEM\CURRENTCONTROLSET\HARDWARE PROFILES\CURRENT\SOFTWARE\FONTS' \
+    --background-list "$(win "$bin/background-list.txt")" \
     --report "$(win "$report")" -- 'C:\windows\system32\msiexec.exe' "$action" "$(win "$msi")" /qn \
     >/dev/null 2>"$report.err"
   check "track of msiexec $action ends with a report (exit code $?)" [ $? -eq 0 ]
@@ -83,7 +82,8 @@ expected_values+=("$entry\\DisplayName=\"$(msi_property "$msi" ProductName)\""
 check "the package declares files, a shortcut and registry values" \
   [ ${#expected_files[@]} -ge 6 -a ${#expected_values[@]} -ge 4 ]
 
-# Each expected line in a block of the report; the Start menu matches any
+# Each expected line in a main block of the report (never in the set-aside
+# block at its end); the Start menu matches any
 # folder named Start Menu\Programs.
 expect_in_block() {
   local report=$1 block=$2 line pattern
@@ -100,7 +100,9 @@ track "$install" /i
 expect_in_block "$install" "FILES AND DIRECTORIES ADDED" "${expected_files[@]}"
 expect_in_block "$install" "REGISTRY KEYS ADDED" "${expected_keys[@]}"
 expect_in_block "$install" "REGISTRY KEY VALUES ADDED" "${expected_values[@]}"
-check "the install deletes nothing" [ -z "$(grep -E '^(FILES AND DIRECTORIES|REGISTRY KEYS|REGISTRY KEY VALUES) DELETED' "$install")" ]
+# The main blocks: what comes before the set-aside block.
+main_blocks() { tr -d '\r' <"$1" | sed '/^BACKGROUND CHANGES SET ASIDE: (/,$d'; }
+check "the install deletes nothing" [ -z "$(main_blocks "$install" | grep -E '^(FILES AND DIRECTORIES|REGISTRY KEYS|REGISTRY KEY VALUES) DELETED')" ]
 
 uninstall=$test_work/uninstall.rpt
 track "$uninstall" /x
@@ -114,5 +116,9 @@ for kind in "FILES AND DIRECTORIES" "REGISTRY KEYS" "REGISTRY KEY VALUES"; do
     diff <(report_block "$install" "$kind ADDED" | without_installer_own) \
     <(report_block "$uninstall" "$kind DELETED")
 done
-check "the uninstall adds nothing" [ -z "$(grep -E '^(FILES AND DIRECTORIES|REGISTRY KEYS|REGISTRY KEY VALUES) ADDED' "$uninstall")" ]
+check "the uninstall adds nothing" [ -z "$(main_blocks "$uninstall" | grep -E '^(FILES AND DIRECTORIES|REGISTRY KEYS|REGISTRY KEY VALUES) ADDED')" ]
+for report in "$install" "$uninstall"; do
+  check "${report##*/}: what Wine changed of its own is set aside" \
+    grep -q "^BACKGROUND CHANGES SET ASIDE: (" "$report"
+done
 finish

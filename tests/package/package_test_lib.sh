@@ -94,6 +94,7 @@ arp_entries_named() {
 # without its heading and its count.
 report_block() {
   tr -d '\r' <"$1" | awk -v heading="$2" '
+    index($0, "BACKGROUND CHANGES SET ASIDE: (") == 1 { exit }
     index($0, heading ": (") == 1 { inside = 1; next }
     $0 == "" { inside = 0 }
     inside { print }'

@@ -13,12 +13,13 @@ source "$(dirname "${BASH_SOURCE[0]}")/package_test_lib.sh"
 
 # Exactly the release files, each the one the build made.
 listed=$(unzip -Z1 "$zip" | sort | tr '\n' ' ')
-check "the zip holds README.txt sentrix-cli.exe sentrix.exe sentrix.hlp, not: $listed" \
-  [ "$listed" = "README.txt sentrix-cli.exe sentrix.exe sentrix.hlp " ]
+release="README.txt background-list.txt sentrix-cli.exe sentrix-idle-console.exe sentrix-idle.exe sentrix.exe sentrix.hlp "
+check "the zip holds $release, not: $listed" [ "$listed" = "$release" ]
 tools=$(drive_c 'C:\Tools')
 mkdir -p "$tools"
 unzip -q "$zip" -d "$tools" || { echo "FAIL: cannot unpack $zip"; failed=1; exit 1; }
-for file in sentrix.exe sentrix-cli.exe sentrix.hlp; do
+for file in sentrix.exe sentrix-cli.exe sentrix.hlp sentrix-idle.exe sentrix-idle-console.exe \
+  background-list.txt; do
   check "$file in the zip is the built one" cmp -s "$tools/$file" "$bin/$file"
 done
 check "README.txt has Windows line ends" \
@@ -60,7 +61,8 @@ zip_report=$(drive_c "$report")
 check "the report file $zip_report exists" [ -f "$zip_report" ]
 check "no work file is left in C:\\Tools" \
   [ -z "$(ls "$tools" | grep -v -x -e README.txt -e sentrix.exe -e sentrix-cli.exe \
-            -e sentrix.hlp -e "${report##*\\}")" ]
+            -e sentrix.hlp -e sentrix-idle.exe -e sentrix-idle-console.exe \
+            -e background-list.txt -e "${report##*\\}")" ]
 
 # The same run with the build's program, which the track tests check line by line.
 prepare
@@ -75,5 +77,16 @@ for line in 'FILES AND DIRECTORIES ADDED: (3)' 'c:\Sample\Program\new.txt' \
   '[386Enh]device=sample.386' 'HKEY_LOCAL_MACHINE\Software\SentrixSample\Installed'; do
   check "the report lists $line" grep -q -i -F -x "$line"$'\r' "$zip_report"
 done
-[ "$failed" -eq 0 ] || cat "$test_work/zip.err"
+
+# The unpacked copy finds its harmless programs and its list beside it.
+prepare
+quiet=$test_work/quiet.rpt
+wine 'C:\Tools\sentrix-cli.exe' "${track[@]}" --quiet-look 1 --report "$(win "$quiet")" \
+  -- "$installer" "${sample[@]}" >/dev/null 2>"$test_work/quiet.err"
+status=$?
+check "a track with a quiet look from C:\\Tools ends with a report (exit code $status)" \
+  [ "$status" -eq 0 ]
+check "its report says the quiet look and the shipped list set background changes aside" \
+  grep -q -i -F "Background changes set aside by a quiet look of 1 second, the list C:\Tools\background-list.txt" "$quiet"
+[ "$failed" -eq 0 ] || cat "$test_work/zip.err" "$test_work/quiet.err"
 finish

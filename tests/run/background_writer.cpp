@@ -1,0 +1,52 @@
+// A program that keeps changing things in the background, as a busy machine
+// does while an installer runs: every half second it rewrites a file, a key
+// of its own INI file and a registry value below HKEY_CURRENT_USER. Once the
+// trigger file exists it also creates a file of its own, once.
+//   background_writer FILE INI KEY TRIGGER LATEFILE
+// It runs until it is ended.
+
+#include <windows.h>
+
+#include <string>
+
+namespace {
+
+bool Exists(const char* path) {
+    return ::GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES;
+}
+
+void WriteText(const char* path, const std::string& text) {
+    HANDLE file = ::CreateFileA(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                                CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return;
+    DWORD written = 0;
+    ::WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+    ::CloseHandle(file);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 6) return 2;
+    const char* file = argv[1];
+    const char* ini = argv[2];
+    const char* key = argv[3];
+    const char* trigger = argv[4];
+    const char* late = argv[5];
+    for (unsigned long tick = 1;; ++tick) {
+        const std::string text = std::to_string(tick);
+        // Sizes that differ from tick to tick, so every write shows.
+        WriteText(file, text + std::string(tick % 7 + 1, '.'));
+        ::WritePrivateProfileStringA("Writer", "Tick", text.c_str(), ini);
+        HKEY handle = nullptr;
+        if (::RegCreateKeyExA(HKEY_CURRENT_USER, key, 0, nullptr, 0, KEY_SET_VALUE, nullptr,
+                              &handle, nullptr) == ERROR_SUCCESS) {
+            ::RegSetValueExA(handle, "Tick", 0, REG_SZ,
+                             reinterpret_cast<const BYTE*>(text.c_str()),
+                             static_cast<DWORD>(text.size() + 1));
+            ::RegCloseKey(handle);
+        }
+        if (Exists(trigger) && !Exists(late)) WriteText(late, "late");
+        ::Sleep(500);
+    }
+}

@@ -1,0 +1,65 @@
+#pragma once
+// Background changes: entries that changed while nothing was installing (seen
+// in a quiet look before the install) or that lie in a known background
+// location. They are set aside from the report's main blocks, each with its
+// reason, never dropped.
+
+#include "core/change_record.h"
+#include "tracking/background_list.h"
+#include "tracking/run.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+
+namespace tracking {
+
+inline constexpr std::string_view kQuietLookReason = "also changed while nothing was installing";
+
+// An entry's identity across pictures: what it is (file or folder, INI
+// section, INI key or device line, registry key, registry value), where (the
+// INI file) and its path, case ignored.
+std::string EntryIdentity(const core::ChangeRecord& record);
+
+// The list shipped beside the programs.
+std::string ShippedBackgroundListPath();
+
+// Sets what the run sets aside: a quiet look of `quietLookSeconds` (0: none)
+// and the list `listName` (empty: none), which is loaded now. Raises
+// BackgroundListError for a list that is bad, missing or unreadable.
+void ChooseBackground(RunDescription& run, unsigned long quietLookSeconds,
+                      const std::string& listName);
+
+// The identities of the entries that changed during the quiet look, kept in
+// a work file between the phases.
+class QuietLookChanges {
+public:
+    void Add(const core::ChangeRecords& records);
+    bool Contains(const core::ChangeRecord& record) const;
+    size_t Size() const { return identities_.size(); }
+
+    // One identity a line. Raises IoError.
+    void Save(const std::string& path) const;
+    static QuietLookChanges Load(const std::string& path);
+
+private:
+    std::unordered_set<std::string> identities_;
+};
+
+// What one run sets aside.
+struct BackgroundRules {
+    std::shared_ptr<const QuietLookChanges> quietLook;  // none without a quiet look
+    std::shared_ptr<const BackgroundList> list;         // none without a list
+
+    bool Active() const { return quietLook || list; }
+
+    // The reason a record is set aside, or empty when it stays in its block.
+    std::string ReasonFor(const core::ChangeRecord& record) const;
+
+    // Moves every record that is background from `records` to the end of
+    // `setAside`, with its reason; the others keep their order.
+    void SetAside(core::ChangeRecords& records, core::ChangeRecords& setAside) const;
+};
+
+}  // namespace tracking

@@ -1,0 +1,33 @@
+#pragma once
+// The report's last block when background changes are set aside: every entry
+// taken out of the main blocks, once, under the heading of the section it
+// would have been in, each line ending with its reason.
+
+#include "core/change_record.h"
+#include "core/text_file.h"
+#include "tracking/run.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace tracking {
+
+struct SetAsideChanges {
+    core::ChangeRecords disk;
+    std::vector<std::pair<std::string, core::ChangeRecords>> ini;  // by INI file, those with any
+    core::ChangeRecords registry;
+
+    size_t Count() const;
+};
+
+// "NO BACKGROUND CHANGES SET ASIDE" and a blank line when there are none;
+// otherwise a heading with the count of entries, then the disk sections, the
+// blocks of the INI files and the registry sections. Raises IoError.
+void WriteSetAsideBlock(core::TextWriter& out, int trackMode, const SetAsideChanges& changes);
+
+// The header line that says what set background changes aside; empty when
+// the run sets none aside.
+std::string BackgroundHeaderLine(const RunDescription& run);
+
+}  // namespace tracking
