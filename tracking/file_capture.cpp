@@ -142,14 +142,13 @@ std::string EchoText(const std::string& text) {
 
 // The system's OEM code page. A program whose manifest asks for UTF-8 is
 // told 65001 by GetOEMCP, while cmd, without that manifest, reads its
-// console in the system's own page, which the settings hold.
+// console in the system locale's own page.
 UINT SystemOemCodePage() {
-    char text[16];
-    DWORD size = sizeof text;
-    if (::RegGetValueA(HKEY_LOCAL_MACHINE, "SYSTEM\\CurrentControlSet\\Control\\Nls\\CodePage",
-                       "OEMCP", RRF_RT_REG_SZ, nullptr, text, &size) == ERROR_SUCCESS) {
-        const UINT page = static_cast<UINT>(std::strtoul(text, nullptr, 10));
-        if (page != 0 && ::IsValidCodePage(page)) return page;
+    DWORD page = 0;
+    if (::GetLocaleInfoW(LOCALE_SYSTEM_DEFAULT, LOCALE_IDEFAULTCODEPAGE | LOCALE_RETURN_NUMBER,
+                         reinterpret_cast<LPWSTR>(&page), sizeof page / sizeof(wchar_t)) != 0 &&
+        page != 0 && page != CP_UTF8 && ::IsValidCodePage(page)) {
+        return page;
     }
     return ::GetOEMCP();
 }
