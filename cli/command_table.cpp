@@ -26,8 +26,10 @@ std::span<const Command> Commands() {
         {"record-devices", "INI SNAPSHOT", "SYSTEM.INI device snapshot", RunRecordDevices},
         {"compare-ini", "ITEM BEFORE AFTER [DEVBEFORE DEVAFTER]",
          "prints the report block of one watched INI file", RunCompareIni},
-        {"record-registry", "SNAPSHOT [--ignore BRANCH]...",
-         "registry snapshot; branches upper-cased as the settings store does",
+        {"record-registry", "SNAPSHOT [--ignore BRANCH]... [--full-data FILE]",
+         "registry snapshot; branches upper-cased as the settings store does; with\n"
+         "      --full-data, the full data of the values it folds goes to FILE, as an\n"
+         "      undo run keeps it",
          RecordRegistryCommand},
         {"compare-registry", "BEFORE AFTER", "prints the registry block", CompareRegistryCommand},
         {"track", "[options] -- PROGRAM [ARGS...]",
@@ -50,6 +52,11 @@ std::span<const Command> Commands() {
          "        --timeout SECONDS    stop waiting after this long and write the report\n"
          "        --json FILE          also write the report as JSON (docs/report.schema.json)\n"
          "        --html FILE          also write the report as one HTML page\n"
+         "        --redo-reg FILE      a .reg file that replays the registry changes\n"
+         "        --undo-reg FILE      a .reg file that takes the registry changes back\n"
+         "        --capture FOLDER     copies of the added and changed files, with\n"
+         "                             manifest.json and an undo.cmd that deletes the\n"
+         "                             added ones (FOLDER is new or empty)\n"
          "        --quiet-look SECONDS after the before-pictures, start a harmless program,\n"
          "                             wait this long with nothing installing and take\n"
          "                             control pictures; what changed meanwhile is set\n"
@@ -70,12 +77,17 @@ std::span<const Command> Commands() {
          "      before-pictures and stores the run, as the window's two-phase mode does.\n"
          "      Options: track's, without --wait-tree and the program. A stored run\n"
          "      watches one root per drive; 'after' sets aside what its --quiet-look and\n"
-         "      --background-list chose. Fails while another run is stored.",
+         "      --background-list chose, and writes the files of its --redo-reg,\n"
+         "      --undo-reg and --capture (the before-pictures keep the full data undo\n"
+         "      needs). Fails while another run is stored.",
          RunBefore},
-        {"after", "[--report FILE] [--json FILE] [--html FILE]",
+        {"after",
+         "[--report FILE] [--json FILE] [--html FILE] [--redo-reg FILE] [--undo-reg FILE] "
+         "[--capture FOLDER]",
          "finishes the stored run, begun by 'before' or by the window: after-pictures\n"
          "      and the report (to the stored name, or FILE), with its JSON and HTML\n"
-         "      forms when asked; prints the report's full name. Exit 1 when no run is\n"
+         "      forms when asked, and the .reg files and capture named here or kept by\n"
+         "      'before'; prints the report's full name. Exit 1 when no run is\n"
          "      stored; a report that cannot be written leaves the run stored.",
          RunAfter},
         {"summary", "REPORT.json",

@@ -12,8 +12,14 @@ namespace cli {
 int RecordRegistryCommand(const Args& args) {
     std::string snapshot;
     std::vector<std::string> ignoreList;
+    std::string fullData;
     for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--ignore") {
+        if (args[i] == "--full-data") {
+            if (i + 1 == args.size() || args[i + 1].empty()) {
+                throw UsageError("--full-data needs a FILE");
+            }
+            fullData = args[++i];
+        } else if (args[i] == "--ignore") {
             if (i + 1 == args.size() || args[i + 1] == "--") {
                 throw UsageError("--ignore needs a BRANCH");
             }
@@ -26,7 +32,7 @@ int RecordRegistryCommand(const Args& args) {
     }
     if (snapshot.empty()) throw UsageError("SNAPSHOT is missing");
     // An empty extension: the file written is exactly SNAPSHOT.
-    registry::RecordRegistry(snapshot, "", ignoreList, {});
+    registry::RecordRegistry(snapshot, "", ignoreList, {}, fullData);
     return core::AbortFlag() == -1 ? kExitAborted : kExitOk;
 }
 

@@ -44,6 +44,9 @@ tracking::RunDescription DescribeRun(const TrackOptions& options) {
     if (!options.parameters.empty()) run.installProgram += " " + options.parameters;
     run.jsonName = options.json;
     run.htmlName = options.html;
+    run.redoRegName = options.redoReg;
+    run.undoRegName = options.undoReg;
+    run.captureFolder = options.capture;
     run.quietLookSeconds = options.quietLookSeconds;
     run.consoleInstaller = tracking::IsConsoleInstaller(options.program, options.exeType);
     run.backgroundListName = options.backgroundList;
@@ -119,7 +122,8 @@ int RunTrack(const Args& args) {
     } catch (const core::IoError& e) {
         if (!tracking::IsReportOutput(run, e.Path())) throw;
         tracking::DiscardPartialReport(run.reportName, options.reportExisted);
-        tracking::DiscardCompanionReports(run, options.jsonExisted, options.htmlExisted);
+        tracking::DiscardCompanionReports(run, options.jsonExisted, options.htmlExisted,
+                                          options.redoExisted, options.undoExisted);
         if (KeepRunForAfter(run, files, e)) {
             cleanup.Keep();
         } else {

@@ -98,6 +98,31 @@ bool LiesWithin(const std::string& inner, const std::string& outer) {
            core::LocaleEqual(std::string_view(inner).substr(0, prefix.size()), prefix);
 }
 
+// The capture folder's checks; nothing for an empty name.
+void CheckCaptureFolder(const std::string& capture, const std::vector<NamedOutput>& outputs,
+                        const tracking::WorkFileSet& files) {
+    if (capture.empty()) return;
+    if (tracking::IsDeviceName(capture))
+        throw UsageError("--capture " + capture + " names a device");
+    if (std::string drive = tracking::MissingDriveOf(capture); !drive.empty()) {
+        throw UsageError("--capture " + capture + ": there is no drive " + drive);
+    }
+    for (const NamedOutput& output : outputs) {
+        if (!output.path.empty() && LiesWithin(output.path, capture)) {
+            throw UsageError("--capture " + capture + " would hold the file of " + output.option +
+                             ", " + output.path);
+        }
+    }
+    for (const std::string& name : tracking::WorkFileNames(files)) {
+        if (LiesWithin(name, capture)) {
+            throw UsageError("--capture " + capture + " would hold the work file " + name);
+        }
+    }
+    if (std::string why = tracking::ProbeCaptureFolder(capture); !why.empty()) {
+        throw UsageError("--capture " + capture + " " + why);
+    }
+}
+
 // --- the checks of ValidateTrackOptions, one per option ---
 
 void CheckDescription(const std::string& description) {
@@ -113,6 +138,13 @@ void CheckReport(TrackOptions& options) {
         options.jsonExisted = CheckOutputDestination("--json", options.json, files);
     if (!options.html.empty())
         options.htmlExisted = CheckOutputDestination("--html", options.html, files);
+    CheckUndoOutputs(options.redoReg, options.undoReg, options.capture,
+                     {{"--report", options.report},
+                      {"--json", options.json},
+                      {"--html", options.html},
+                      {"--redo-reg", options.redoReg},
+                      {"--undo-reg", options.undoReg}},
+                     files, options.redoExisted, options.undoExisted);
 }
 
 void CheckProgram(TrackOptions& options, bool wantsProgram) {
@@ -220,6 +252,35 @@ bool CheckOutputDestination(const std::string& option, const std::string& path,
     return tracking::ProbeReportDestination(path);
 }
 
+std::string CaptureFolderName(const std::string& name) {
+    if (name.empty()) throw UsageError("--capture needs a folder, not an empty name");
+    if (tracking::IsDeviceName(name))
+        throw UsageError("--capture cannot write to a device: " + name);
+    std::string full = core::FullPathName(name);
+    while (full.size() > 3 && full.back() == '\\') full.pop_back();
+    return full;
+}
+
+void CheckUndoOutputs(const std::string& redoReg, const std::string& undoReg,
+                      const std::string& capture, const std::vector<NamedOutput>& outputs,
+                      const tracking::WorkFileSet& files, bool& redoExisted, bool& undoExisted) {
+    // Each new file is checked against every output named before it.
+    for (size_t i = 0; i < outputs.size(); ++i) {
+        const NamedOutput& output = outputs[i];
+        if (output.path.empty() || (output.option != "--redo-reg" && output.option != "--undo-reg"))
+            continue;
+        for (size_t j = 0; j < i; ++j) {
+            if (!outputs[j].path.empty() && core::LocaleEqual(outputs[j].path, output.path)) {
+                throw UsageError(output.option + " " + output.path + " is the file of " +
+                                 outputs[j].option);
+            }
+        }
+    }
+    CheckCaptureFolder(capture, outputs, files);
+    if (!redoReg.empty()) redoExisted = CheckOutputDestination("--redo-reg", redoReg, files);
+    if (!undoReg.empty()) undoExisted = CheckOutputDestination("--undo-reg", undoReg, files);
+}
+
 std::string CompanionReportName(const std::string& option, const std::string& name) {
     if (name.empty()) throw UsageError(option + " needs a file name, not an empty name");
     if (tracking::IsDeviceName(name))
@@ -268,6 +329,11 @@ TrackOptions ParseTrackOptions(const Args& args, bool wantsProgram) {
             options.report = tracking::IsDeviceName(report) ? report : core::FullPathName(report);
         } else if ((arg == "--json" || arg == "--html") && wantsProgram) {
             (arg == "--json" ? options.json : options.html) = CompanionReportName(arg, value(arg));
+        } else if (arg == "--redo-reg" || arg == "--undo-reg") {
+            (arg == "--redo-reg" ? options.redoReg : options.undoReg) =
+                CompanionReportName(arg, value(arg));
+        } else if (arg == "--capture") {
+            options.capture = CaptureFolderName(value(arg));
         } else if (arg == "--quiet-look") {
             options.quietLookSeconds = ParseQuietLookSeconds(value(arg));
         } else if (arg == "--background-list") {

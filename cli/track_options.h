@@ -25,8 +25,11 @@ struct TrackOptions {
     std::vector<std::string> ignore;
     std::string description;
     std::string report;
-    std::string json;  // --json FILE: the JSON report beside the text report
-    std::string html;  // --html FILE: the HTML report beside it
+    std::string json;     // --json FILE: the JSON report beside the text report
+    std::string html;     // --html FILE: the HTML report beside it
+    std::string redoReg;  // --redo-reg FILE: a .reg file that replays the registry changes
+    std::string undoReg;  // --undo-reg FILE: a .reg file that takes them back
+    std::string capture;  // --capture FOLDER: copies of the added and changed files
     bool waitTree = false;
     std::optional<unsigned long> timeoutSeconds;  // --timeout: end the wait after this long
     std::string program;            // full path, without the quotes it may have been given in
@@ -43,6 +46,8 @@ struct TrackOptions {
     bool reportExisted = false;  // a file of the report's name was there
     bool jsonExisted = false;    // the same for --json and --html
     bool htmlExisted = false;
+    bool redoExisted = false;  // the same for --redo-reg and --undo-reg
+    bool undoExisted = false;
     std::vector<std::string> iniMissingAtStart;  // watched INI files that did not exist
 };
 
@@ -83,6 +88,27 @@ bool CheckReportDestination(const std::string& report, const tracking::WorkFileS
 // The same checks for the file of another report option (--json, --html).
 bool CheckOutputDestination(const std::string& option, const std::string& path,
                             const tracking::WorkFileSet& files);
+
+// The files a run writes beside its report, each named by its option.
+struct NamedOutput {
+    std::string option;
+    std::string path;
+};
+
+// The checks of the files that act on a run's changes, made before anything
+// is recorded: --redo-reg and --undo-reg get the report's checks; none of
+// them names the report or another output of the run; the --capture folder
+// is not a file, is empty if it exists, can be made, and holds neither the
+// report, another output nor a work file. `outputs` lists every output of
+// the run, the report first. Sets `redoExisted` and `undoExisted`. Raises
+// UsageError or IoError as the report's checks do.
+void CheckUndoOutputs(const std::string& redoReg, const std::string& undoReg,
+                      const std::string& capture, const std::vector<NamedOutput>& outputs,
+                      const tracking::WorkFileSet& files, bool& redoExisted, bool& undoExisted);
+
+// The full name of a --capture folder, without a trailing backslash; raises
+// UsageError for an empty name or a device.
+std::string CaptureFolderName(const std::string& name);
 
 // The watched INI files that are missing now and were missing at the start:
 // a warning on standard error for each.

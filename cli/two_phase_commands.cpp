@@ -38,13 +38,17 @@ struct AfterOptions {
     std::string report;
     std::string json;
     std::string html;
+    std::string redoReg;
+    std::string undoReg;
+    std::string capture;
 };
 
 AfterOptions ParseAfterOptions(const Args& args) {
     AfterOptions options;
     for (size_t i = 0; i < args.size(); i += 2) {
         const std::string& arg = args[i];
-        if (arg != "--report" && arg != "--json" && arg != "--html") {
+        if (arg != "--report" && arg != "--json" && arg != "--html" && arg != "--redo-reg" &&
+            arg != "--undo-reg" && arg != "--capture") {
             throw UsageError("unknown argument '" + arg + "'");
         }
         if (i + 1 >= args.size()) throw UsageError(arg + " needs a value");
@@ -53,8 +57,14 @@ AfterOptions ParseAfterOptions(const Args& args) {
             if (args[i + 1].empty())
                 throw UsageError("--report needs a file name, not an empty name");
             options.report = core::FullPathName(args[i + 1]);
+        } else if (arg == "--capture") {
+            options.capture = CaptureFolderName(args[i + 1]);
         } else {
-            (arg == "--json" ? options.json : options.html) = CompanionReportName(arg, args[i + 1]);
+            std::string& name = arg == "--json"       ? options.json
+                                : arg == "--html"     ? options.html
+                                : arg == "--redo-reg" ? options.redoReg
+                                                      : options.undoReg;
+            name = CompanionReportName(arg, args[i + 1]);
         }
     }
     return options;
@@ -104,6 +114,11 @@ int RunBefore(const Args& args) {
     run.exeType = 0;  // no install program: INI files and registry are tracked
     run.reportName = options.report;
     run.description = options.description;
+    // Kept with the stored run: the before-pictures keep the full data undo
+    // needs, and 'after' writes the files unless it is given others.
+    run.redoRegName = options.redoReg;
+    run.undoRegName = options.undoReg;
+    run.captureFolder = options.capture;
     run.quietLookSeconds = options.quietLookSeconds;
     run.backgroundListName = options.backgroundList;
     run.backgroundList = options.loadedBackgroundList;
@@ -149,6 +164,9 @@ int RunAfter(const Args& args) {
     tracking::RunDescription run = ResumedRun(choices, stored, options.report);
     run.jsonName = options.json;
     run.htmlName = options.html;
+    run.redoRegName = options.redoReg.empty() ? stored.redoRegName : options.redoReg;
+    run.undoRegName = options.undoReg.empty() ? stored.undoRegName : options.undoReg;
+    run.captureFolder = options.capture.empty() ? stored.captureFolder : options.capture;
     tracking::WorkFileSet files = tracking::MakeWorkFileSet(run.programDir, run.iniFiles);
     if (std::string why = tracking::WhyStoredRunCannotResume(stored, run, files); !why.empty()) {
         PrintMessage("the stored run cannot be finished: " + why + "; it stays stored");
@@ -167,12 +185,21 @@ int RunAfter(const Args& args) {
     bool reportExisted = false;
     bool jsonExisted = false;
     bool htmlExisted = false;
+    bool redoExisted = false;
+    bool undoExisted = false;
     try {
         reportExisted = CheckReportDestination(run.reportName, files);
         if (!run.jsonName.empty())
             jsonExisted = CheckOutputDestination("--json", run.jsonName, files);
         if (!run.htmlName.empty())
             htmlExisted = CheckOutputDestination("--html", run.htmlName, files);
+        CheckUndoOutputs(run.redoRegName, run.undoRegName, run.captureFolder,
+                         {{"--report", run.reportName},
+                          {"--json", run.jsonName},
+                          {"--html", run.htmlName},
+                          {"--redo-reg", run.redoRegName},
+                          {"--undo-reg", run.undoRegName}},
+                         files, redoExisted, undoExisted);
     } catch (const core::IoError& e) {
         PrintMessage(e.Path() + ": " + e.what());
         PrintMessage("the run stays stored; 'sentrix-cli after --report FILE' writes its report");
@@ -187,7 +214,7 @@ int RunAfter(const Args& args) {
     } catch (const core::IoError& e) {
         if (!tracking::IsReportOutput(run, e.Path())) throw;
         tracking::DiscardPartialReport(run.reportName, reportExisted);
-        tracking::DiscardCompanionReports(run, jsonExisted, htmlExisted);
+        tracking::DiscardCompanionReports(run, jsonExisted, htmlExisted, redoExisted, undoExisted);
         PrintMessage(e.Path() + ": " + e.what());
         PrintMessage("the run stays stored; 'sentrix-cli after --report FILE' writes its report");
         return kExitFailure;

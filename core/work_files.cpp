@@ -44,4 +44,8 @@ std::string DeviceSnapshotName(std::string_view programDir, std::string_view suf
     return std::string(programDir).append(kDeviceSnapshotBase).append(suffix);
 }
 
+std::string RegistryFullDataName(std::string_view programDir, std::string_view suffix) {
+    return std::string(programDir).append(kRegistryFullDataBase).append(suffix);
+}
+
 }  // namespace core

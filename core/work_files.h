@@ -13,6 +13,9 @@ inline constexpr std::string_view kAfterSuffix = ".$$2";
 inline constexpr std::string_view kDirectorySnapshotBase = "Sentrx$$";
 inline constexpr std::string_view kRegistrySnapshotBase = "REG$$$$$";
 inline constexpr std::string_view kDeviceSnapshotBase = "DEV$$$$$";
+// The registry values' full data, kept beside the registry snapshot when a
+// run writes files that put values back.
+inline constexpr std::string_view kRegistryFullDataBase = "REGDAT$$";
 inline constexpr std::string_view kQuietLookBase = "QUIET$$$";
 
 // The full path of the running program file.
@@ -30,5 +33,7 @@ std::string DirectorySnapshotName(std::string_view programDir, std::string_view 
 std::string RegistrySnapshotBaseName(std::string_view programDir);
 // programDir + "DEV$$$$$" + suffix
 std::string DeviceSnapshotName(std::string_view programDir, std::string_view suffix);
+// programDir + "REGDAT$$" + suffix
+std::string RegistryFullDataName(std::string_view programDir, std::string_view suffix);
 
 }  // namespace core

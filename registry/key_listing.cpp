@@ -13,9 +13,28 @@
 namespace registry {
 namespace {
 
+// The value just read, when its data line will not give it back exactly. Data
+// the reader left unread (32768 bytes and more) is asked for on its own.
+std::optional<FullValue> FullDataOf(HKEY key, const ValueReader& reader) {
+    const std::string_view data = reader.Data();
+    if (SnapshotHoldsExactly(reader.Type(), data, reader.Size())) return std::nullopt;
+    if (data.size() == reader.Size()) return FullValue{reader.Type(), std::string(data)};
+    DWORD type = REG_NONE;
+    DWORD size = 0;
+    const std::string& name = reader.Name();
+    if (::RegQueryValueExA(key, name.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS)
+        return std::nullopt;
+    std::string whole(size, '\0');
+    if (::RegQueryValueExA(key, name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(whole.data()),
+                           &size) != ERROR_SUCCESS)
+        return std::nullopt;
+    whole.resize(size);
+    return FullValue{type, std::move(whole)};
+}
+
 // Sets `linkValueSeen` when the key holds a SymbolicLinkValue of type REG_LINK.
 void ReadValues(HKEY key, const KeyCounts& counts, const KeyJob& job, ValueReader& reader,
-                KeyListing& listing, bool& linkValueSeen) {
+                bool keepFullData, KeyListing& listing, bool& linkValueSeen) {
     const char dataDepth = static_cast<char>(job.depth + 1);
     for (DWORD index = 0; !counts.known || index < counts.values; ++index) {
         ListStep step = reader.Read(key, index);
@@ -43,6 +62,7 @@ void ReadValues(HKEY key, const KeyCounts& counts, const KeyJob& job, ValueReade
                 .append(")");
             throw;
         }
+        if (keepFullData && !reader.DataFailed()) value.full = FullDataOf(key, reader);
         listing.values.push_back(std::move(value));
     }
     SortUnique(listing.values, CompareValueNames,
@@ -76,7 +96,8 @@ void KeyListing::Clear() {
     dataError.clear();
 }
 
-KeyReader::KeyReader(const std::vector<std::string>& ignoreList) : ignoreList_(ignoreList) {}
+KeyReader::KeyReader(const std::vector<std::string>& ignoreList, bool keepFullData)
+    : ignoreList_(ignoreList), keepFullData_(keepFullData) {}
 
 KeyReader::~KeyReader() = default;
 
@@ -117,7 +138,7 @@ void KeyReader::Read(KeyJob& job, KeyListing& listing, std::vector<KeyJob>& chil
         if (!reader) reader = std::make_unique<ValueReader>();
         KeyCounts counts = QueryCounts(key);
         bool linkValueSeen = false;
-        ReadValues(key, counts, job, *reader, listing, linkValueSeen);
+        ReadValues(key, counts, job, *reader, keepFullData_, listing, linkValueSeen);
         ReadSubkeys(key, counts, listing.subkeys);
         // A link key holds only its SymbolicLinkValue: its key line is all it gets.
         if (linkValueSeen && listing.values.size() == 1 && listing.subkeys.empty()) {

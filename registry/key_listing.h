@@ -5,12 +5,14 @@
 // writes what they read in its own order.
 
 #include "core/handles.h"
+#include "registry/full_data.h"
 
 #include <windows.h>
 
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,8 @@ class ValueReader;
 struct RecordedValue {
     std::string name;      // as written: "@" for the default value, line ends made blanks
     std::string dataLine;  // the value-data line
+    // When the full data is kept and the data line does not hold it exactly.
+    std::optional<FullValue> full;
 };
 
 struct Subkey {
@@ -56,8 +60,10 @@ struct KeyListing {
 
 class KeyReader {
 public:
-    // `ignoreList` (upper-case full key paths) is borrowed.
-    explicit KeyReader(const std::vector<std::string>& ignoreList);
+    // `ignoreList` (upper-case full key paths) is borrowed. With
+    // `keepFullData`, each value whose data line will not give it back
+    // exactly carries its full data.
+    explicit KeyReader(const std::vector<std::string>& ignoreList, bool keepFullData = false);
     ~KeyReader();
     KeyReader(const KeyReader&) = delete;
     KeyReader& operator=(const KeyReader&) = delete;
@@ -70,6 +76,7 @@ private:
     void ReadContents(HKEY key, const KeyJob& job, ValueReader& values, KeyListing& listing);
 
     const std::vector<std::string>& ignoreList_;
+    const bool keepFullData_;
     // A value reader's buffers are large: one per thread that reads at a time.
     std::mutex mutex_;
     std::vector<std::unique_ptr<ValueReader>> spareReaders_;

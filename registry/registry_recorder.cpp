@@ -5,12 +5,14 @@
 #include "core/message_box.h"
 #include "core/text_file.h"
 #include "core/walk_ahead.h"
+#include "registry/full_data.h"
 #include "registry/key_listing.h"
 #include "registry/snapshot_format.h"
 
 #include <windows.h>
 
 #include <exception>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -31,8 +33,9 @@ using KeysAhead = core::WalkAhead<KeyJob, KeyListing>;
 // KeysAhead, on other threads when there are any.
 class Recorder {
 public:
-    Recorder(core::TextWriter& out, KeysAhead& ahead, const core::StatusProc& status)
-        : out_(out), ahead_(ahead), status_(status) {}
+    Recorder(core::TextWriter& out, FullDataWriter* fullData, KeysAhead& ahead,
+             const core::StatusProc& status)
+        : out_(out), fullData_(fullData), ahead_(ahead), status_(status) {}
 
     void RecordRoot(HKEY root, std::string_view rootName) {
         rootName_ = rootName;
@@ -55,6 +58,7 @@ private:
     void WriteErrorLine(std::string_view head, std::string_view text);
 
     core::TextWriter& out_;
+    FullDataWriter* fullData_;  // null unless the full data is kept
     KeysAhead& ahead_;
     const core::StatusProc& status_;
     std::string rootName_;
@@ -104,6 +108,10 @@ void Recorder::WriteContents(const KeysAhead::PlacePtr& key, const KeyListing& l
     for (const RecordedValue& value : listing.values) {
         WriteEntry(depth, kValueNameKind, value.name);
         out_.WriteLine(value.dataLine);
+        if (fullData_ && value.full) {
+            fullData_->Add(rootName_ + keyPath + "\\" + value.name, value.full->type,
+                           value.full->data);
+        }
     }
     const char next = static_cast<char>(depth + 1);
     for (size_t i = 0; i < listing.subkeys.size(); ++i) {
@@ -126,20 +134,23 @@ std::string FullFileName(const std::string& path) {
 
 void RecordRegistry(const std::string& baseName, std::string_view extension,
                     const std::vector<std::string>& ignoreList, const core::StatusProc& status,
-                    core::ListingAhead listingAhead) {
+                    const std::string& fullDataPath, core::ListingAhead listingAhead) {
     const std::string path = baseName + std::string(extension.substr(0, kLongestExtension));
     core::TextWriter out(path);
+    std::optional<FullDataWriter> fullData;
+    if (!fullDataPath.empty()) fullData.emplace(fullDataPath);
     try {
-        KeyReader reader(ignoreList);
+        KeyReader reader(ignoreList, fullData.has_value());
         KeysAhead ahead(
             [&reader](KeyJob& job, KeyListing& listing, std::vector<KeyJob>& children) {
                 reader.Read(job, listing, children);
             },
             listingAhead);
-        Recorder recorder(out, ahead, status);
+        Recorder recorder(out, fullData ? &*fullData : nullptr, ahead, status);
         recorder.RecordRoot(HKEY_USERS, "HKEY_USERS");
         recorder.RecordRoot(HKEY_LOCAL_MACHINE, "HKEY_LOCAL_MACHINE");
         out.Close();
+        if (fullData) fullData->Close();
     } catch (...) {
         try {
             out.Close();

@@ -39,20 +39,35 @@ void RecordIni(const RunDescription& run, const IniWorkFiles& ini, Phase phase) 
     }
 }
 
+// The full data of the values that the registry snapshot folds is kept in a
+// phase whose side a .reg file restores: the before side for undo, the after
+// side for redo. A side file left from an earlier run would be taken for
+// this one's, so a phase that keeps none removes it.
+bool KeepsFullData(const RunDescription& run, Phase phase) {
+    return !(phase == kBefore ? run.undoRegName : run.redoRegName).empty();
+}
+
 }  // namespace
 
 bool RecordPictures(const RunDescription& run, const WorkFileSet& files, Phase phase) {
+    return RecordPictures(run, files, phase, phase);
+}
+
+bool RecordPictures(const RunDescription& run, const WorkFileSet& files, Phase phase, Phase side) {
+    const bool keepFullData = KeepsFullData(run, side);
     if (run.trackMode == kTrackDiskContents) {
         files::RecordDirectories(files.directory[phase], run.watchList, run.status);
     }
     if (Aborted()) return false;
     if (IsDosExeType(run.exeType)) return true;
+    if (!keepFullData) ::DeleteFileA(files.registryFullData[phase].c_str());
 
     for (const IniWorkFiles& ini : files.ini) {
         RecordIni(run, ini, phase);
         if (Aborted()) return false;
     }
-    registry::RecordRegistry(files.registryBase, PhaseSuffix(phase), run.ignoreList, run.status);
+    registry::RecordRegistry(files.registryBase, PhaseSuffix(phase), run.ignoreList, run.status,
+                             keepFullData ? files.registryFullData[phase] : "");
     return !Aborted();
 }
 

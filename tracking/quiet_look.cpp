@@ -81,6 +81,8 @@ void MakeControlPicturesBefore(const WorkFileSet& files) {
     MovePicture(files.directory[kAfter], files.directory[kBefore]);
     MovePicture(files.registry[kAfter], files.registry[kBefore]);
     MovePicture(files.devices[kAfter], files.devices[kBefore]);
+    // The registry's full data goes with its picture, when undo keeps it.
+    MovePicture(files.registryFullData[kAfter], files.registryFullData[kBefore]);
     for (const IniWorkFiles& ini : files.ini) {
         MovePicture(ini.snapshot[kAfter], ini.snapshot[kBefore]);
         if (ini.tracksDevices) MovePicture(ini.devices[kAfter], ini.devices[kBefore]);
@@ -116,7 +118,7 @@ bool IsConsoleInstaller(const std::string& program, int32_t exeType) {
 PhaseEnd RunQuietLook(RunDescription& run, const WorkFileSet& files) {
     if (!RunIdleProgram(run) || !WaitQuietly(run)) return PhaseEnd::Aborted;
     core::ReportStatus(run.status, "Quiet look: recording the control pictures", "");
-    if (!RecordPictures(run, files, kAfter)) return PhaseEnd::Aborted;
+    if (!RecordPictures(run, files, kAfter, kBefore)) return PhaseEnd::Aborted;
     const QuietLookChanges changes = ChangesDuringQuietLook(run, files);
     if (Aborted()) return PhaseEnd::Aborted;
     changes.Save(files.quietLook);

@@ -83,6 +83,25 @@ bool ProbeReportDestination(const std::string& path) {
     return true;
 }
 
+std::string ProbeCaptureFolder(const std::string& folder) {
+    const DWORD attributes = ::GetFileAttributesA(folder.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        if (!::CreateDirectoryA(folder.c_str(), nullptr)) core::RaiseLastIoError(folder);
+        ::RemoveDirectoryA(folder.c_str());
+        return {};
+    }
+    if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) return "is a file";
+    WIN32_FIND_DATAA found;
+    core::FindHandle find(
+        ::FindFirstFileA((core::WithTrailingBackslash(folder) + "*").c_str(), &found));
+    if (!find) core::RaiseLastIoError(folder);
+    do {
+        const std::string_view name = found.cFileName;
+        if (name != "." && name != "..") return "is not empty";
+    } while (::FindNextFileA(find.Get(), &found));
+    return {};
+}
+
 void DiscardPartialReport(const std::string& path, bool existedBefore) {
     if (!existedBefore) {
         ::DeleteFileA(path.c_str());

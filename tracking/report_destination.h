@@ -29,6 +29,12 @@ std::string WorkFileNamedBy(const std::string& path, const WorkFileSet& files);
 // writing: a missing folder, no right to write, a file another program holds.
 bool ProbeReportDestination(const std::string& path);
 
+// Makes sure a capture folder can take the copies without replacing
+// anything: a new folder is made and removed again; an existing one must be
+// empty. Returns why the folder is refused ("is a file", "is not empty"),
+// or empty. Raises IoError naming the folder when it cannot be made.
+std::string ProbeCaptureFolder(const std::string& folder);
+
 // After the report failed part-way: removes the file when the run created it,
 // or empties it when a file of that name existed before (never deleting what
 // was not ours). Failures are ignored.

@@ -3,6 +3,7 @@
 // blocks of change records as the text report, one block at a time.
 
 #include "tracking/install_summary.h"
+#include "tracking/reg_file_writer.h"
 #include "tracking/report_block.h"
 #include "tracking/report_time.h"
 #include "tracking/run.h"
@@ -28,6 +29,15 @@ std::unique_ptr<ReportOutput> MakeJsonReport(const std::string& path);
 // The one-file HTML report to `path`; its body waits in `path` + ".part"
 // until End, which puts the summary first. Raises IoError.
 std::unique_ptr<ReportOutput> MakeHtmlReport(const std::string& path);
+// The .reg file of the registry block (tracking/reg_file_writer.h), with the
+// data of the values that its snapshots do not hold from `fullDataPath`;
+// written when the registry block comes, or with its first line alone at
+// End for a run without one. Raises IoError.
+std::unique_ptr<ReportOutput> MakeRegFileOutput(const std::string& path, RegFileKind kind,
+                                                const std::string& fullDataPath);
+// The capture of the disk block's added and changed files into `folder`
+// (tracking/file_capture.h). Raises IoError.
+std::unique_ptr<ReportOutput> MakeCaptureOutput(const std::string& folder);
 // The part file's name; empty for an empty path.
 std::string HtmlPartName(const std::string& htmlPath);
 

@@ -1,6 +1,7 @@
 #include "tracking/report_writer.h"
 
 #include "core/abort.h"
+#include "core/text.h"
 
 #include "files/disk_report.h"
 #include "ini/ini_report.h"
@@ -28,9 +29,18 @@ SYSTEMTIME LocalNow(const RunDescription& run) {
 // the summary gathered on the way.
 class Companions {
 public:
-    explicit Companions(const RunDescription& run) {
+    Companions(const RunDescription& run, const WorkFileSet& files) {
         if (!run.jsonName.empty()) outputs_.push_back(MakeJsonReport(run.jsonName));
         if (!run.htmlName.empty()) outputs_.push_back(MakeHtmlReport(run.htmlName));
+        if (!run.captureFolder.empty()) outputs_.push_back(MakeCaptureOutput(run.captureFolder));
+        if (!run.redoRegName.empty()) {
+            outputs_.push_back(MakeRegFileOutput(run.redoRegName, RegFileKind::Redo,
+                                                 files.registryFullData[kAfter]));
+        }
+        if (!run.undoRegName.empty()) {
+            outputs_.push_back(MakeRegFileOutput(run.undoRegName, RegFileKind::Undo,
+                                                 files.registryFullData[kBefore]));
+        }
     }
 
     void Begin(const RunDescription& run, const ReportTime& time) {
@@ -103,11 +113,20 @@ void Release(core::ChangeRecords& records) {
 bool IsReportOutput(const RunDescription& run, const std::string& path) {
     if (path == run.reportName) return true;
     if (!run.jsonName.empty() && path == run.jsonName) return true;
+    if (!run.redoRegName.empty() && path == run.redoRegName) return true;
+    if (!run.undoRegName.empty() && path == run.undoRegName) return true;
+    if (!run.captureFolder.empty() &&
+        path.rfind(core::WithTrailingBackslash(run.captureFolder), 0) == 0) {
+        return true;
+    }
     return !run.htmlName.empty() && (path == run.htmlName || path == HtmlPartName(run.htmlName));
 }
 
-void DiscardCompanionReports(const RunDescription& run, bool jsonExisted, bool htmlExisted) {
+void DiscardCompanionReports(const RunDescription& run, bool jsonExisted, bool htmlExisted,
+                             bool redoExisted, bool undoExisted) {
     if (!run.jsonName.empty()) DiscardPartialReport(run.jsonName, jsonExisted);
+    if (!run.redoRegName.empty()) DiscardPartialReport(run.redoRegName, redoExisted);
+    if (!run.undoRegName.empty()) DiscardPartialReport(run.undoRegName, undoExisted);
     if (!run.htmlName.empty()) {
         DiscardPartialReport(run.htmlName, htmlExisted);
         ::DeleteFileA(HtmlPartName(run.htmlName).c_str());
@@ -137,7 +156,7 @@ void WriteReport(const RunDescription& run, const WorkFileSet& files,
     SetAsideChanges setAside;
     background.SetAside(diskRecords, setAside.disk);
     core::TextWriter out(run.reportName);
-    Companions companions(run);
+    Companions companions(run, files);
     const ReportTime time = ReportTimeOf(LocalNow(run));
     WriteReportHeader(out, run, time.local);
     companions.Begin(run, time);

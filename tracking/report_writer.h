@@ -29,14 +29,17 @@ inline constexpr std::string_view kRegistryComparisonStopped =
 void WriteReport(const RunDescription& run, const WorkFileSet& files,
                  core::ChangeRecords& diskRecords);
 
-// True when `path` is one of the files WriteReport writes for the run: a
-// failure there loses the report, not the run.
+// True when `path` is one of the files WriteReport writes for the run (a
+// file in its capture folder included): a failure there loses the report,
+// not the run.
 bool IsReportOutput(const RunDescription& run, const std::string& path);
 
-// The JSON and HTML reports of a run whose report failed go as the text
-// report goes (DiscardPartialReport: removed, or emptied when a file of that
-// name was there before), and the HTML report's part file with them.
-void DiscardCompanionReports(const RunDescription& run, bool jsonExisted, bool htmlExisted);
+// The JSON and HTML reports and the .reg files of a run whose report failed
+// go as the text report goes (DiscardPartialReport: removed, or emptied when
+// a file of that name was there before), and the HTML report's part file
+// with them. A capture folder stays: its copies are the files themselves.
+void DiscardCompanionReports(const RunDescription& run, bool jsonExisted, bool htmlExisted,
+                             bool redoExisted = false, bool undoExisted = false);
 
 // The header block, ending with its blank line.
 void WriteReportHeader(core::TextWriter& out, const RunDescription& run);

@@ -48,6 +48,12 @@ struct RunDescription {
     // Further reports of the same run, written beside the text report when named.
     std::string jsonName;
     std::string htmlName;
+    // Files that act on the run's changes, when named: .reg files that replay
+    // (redo) or take back (undo) its registry changes, and the folder that
+    // receives copies of the files it added and changed.
+    std::string redoRegName;
+    std::string undoRegName;
+    std::string captureFolder;
     // Background changes, set aside instead of listed as the installer's: a
     // quiet look of this many seconds before the install (0: none), with a
     // start of our harmless program (a console one for a console installer),

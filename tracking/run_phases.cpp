@@ -60,6 +60,7 @@ void DropEachWorkFile(const WorkFileSet& files, const Drop& drop) {
     for (const std::string& name : files.directory) drop(name);
     for (const std::string& name : files.devices) drop(name);
     for (const std::string& name : files.registry) drop(name);
+    for (const std::string& name : files.registryFullData) drop(name);
     for (const IniWorkFiles& ini : files.ini) {
         for (const std::string& name : ini.snapshot) drop(name);
     }
@@ -97,6 +98,7 @@ std::vector<std::string> WorkFileNames(const WorkFileSet& files) {
     add(files.directory);
     add(files.registry);
     add(files.devices);
+    add(files.registryFullData);
     for (const IniWorkFiles& ini : files.ini) add(ini.snapshot);
     std::vector<std::string> variants = DeviceVariants(files);
     names.insert(names.end(), variants.begin(), variants.end());

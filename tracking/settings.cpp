@@ -44,6 +44,9 @@ Settings ReadSettings(const SettingsKey& key, size_t driveRowCount) {
     settings.quietLookSeconds =
         key.ReadInteger(kSettingsSection, kQuietLookSecondsValue, kDefaultQuietLookSeconds);
     settings.backgroundList = key.ReadString(kSettingsSection, kBackgroundListSetting, "");
+    settings.redoReg = key.ReadBool(kSettingsSection, kRedoRegValue, false);
+    settings.undoReg = key.ReadBool(kSettingsSection, kUndoRegValue, false);
+    settings.captureFiles = key.ReadBool(kSettingsSection, kCaptureFilesValue, false);
     for (size_t page = 0; page < kSkipPageNames.size(); ++page) {
         settings.pagesToSkip[page] =
             key.ReadBool(kPagesToSkipSection, kSkipPageNames[page], settings.pagesToSkip[page]);
@@ -89,10 +92,20 @@ void WritePagesToSkip(SettingsKey& key, const SkipPages& pages) {
 }
 
 void WriteReportForms(SettingsKey& key, bool jsonReport, bool htmlReport) {
+    WriteOnlyWhenOn(key, {{kJsonReportValue, jsonReport}, {kHtmlReportValue, htmlReport}});
+}
+
+void WriteUndoOutputs(SettingsKey& key, bool redoReg, bool undoReg, bool captureFiles) {
+    WriteOnlyWhenOn(
+        key,
+        {{kRedoRegValue, redoReg}, {kUndoRegValue, undoReg}, {kCaptureFilesValue, captureFiles}});
+}
+
+void WriteOnlyWhenOn(SettingsKey& key,
+                     std::initializer_list<std::pair<std::string_view, bool>> choices) {
     // Off is the value's absence: a user who never ticks them keeps the
     // settings key as it always was.
-    for (auto [name, on] :
-         {std::pair{kJsonReportValue, jsonReport}, {kHtmlReportValue, htmlReport}}) {
+    for (auto [name, on] : choices) {
         if (on)
             key.WriteBool(kSettingsSection, name, true);
         else
@@ -122,6 +135,7 @@ void WriteSettings(SettingsKey& key, const Settings& settings) {
     WritePagesToSkip(key, settings.pagesToSkip);
     WriteReportForms(key, settings.jsonReport, settings.htmlReport);
     WriteBackgroundChanges(key, settings);
+    WriteUndoOutputs(key, settings.redoReg, settings.undoReg, settings.captureFiles);
 }
 
 std::vector<StoredDrive> StoredDrives(const std::vector<DriveRow>& rows) {

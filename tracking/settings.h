@@ -7,8 +7,10 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace tracking {
@@ -25,6 +27,9 @@ inline constexpr std::string_view kBackgroundChangesValue = "BackgroundChanges";
 inline constexpr std::string_view kQuietLookSecondsValue = "QuietLookSeconds";
 inline constexpr std::string_view kBackgroundListSetting = "BackgroundList";
 inline constexpr int32_t kDefaultQuietLookSeconds = 30;
+inline constexpr std::string_view kRedoRegValue = "RedoRegFile";
+inline constexpr std::string_view kUndoRegValue = "UndoRegFile";
+inline constexpr std::string_view kCaptureFilesValue = "CaptureFiles";
 // One subkey under two spellings: the save writes the first, the load reads the second.
 inline constexpr std::string_view kIniSectionWritten = "Ini Files to Watch";
 inline constexpr std::string_view kIniSectionRead = "INI Files To Watch";
@@ -62,6 +67,11 @@ struct Settings {
     bool backgroundChanges = false;
     int32_t quietLookSeconds = kDefaultQuietLookSeconds;
     std::string backgroundList;
+    // The redo and undo .reg files and the capture of the files, beside the
+    // report; stored only when on.
+    bool redoReg = false;
+    bool undoReg = false;
+    bool captureFiles = false;
 };
 
 // Every section with its defaults. `driveRows` rows are read; an absent
@@ -85,6 +95,11 @@ void WriteKeysToIgnore(SettingsKey& key, const std::vector<std::string>& keys);
 void WritePagesToSkip(SettingsKey& key, const SkipPages& pages);
 void WriteReportForms(SettingsKey& key, bool jsonReport, bool htmlReport);
 void WriteBackgroundChanges(SettingsKey& key, const Settings& settings);
+// The same for the .reg files and the capture.
+void WriteUndoOutputs(SettingsKey& key, bool redoReg, bool undoReg, bool captureFiles);
+// Each choice as a "1" value when on, no value when off.
+void WriteOnlyWhenOn(SettingsKey& key,
+                     std::initializer_list<std::pair<std::string_view, bool>> choices);
 
 // The rows' states and folders as stored.
 std::vector<StoredDrive> StoredDrives(const std::vector<DriveRow>& rows);

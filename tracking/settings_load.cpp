@@ -91,6 +91,9 @@ LoadedChoices ApplyLoadRules(const Settings& stored, std::vector<DriveRow> rows,
     choices.backgroundChanges = stored.backgroundChanges;
     choices.quietLookSeconds = std::max<int32_t>(0, stored.quietLookSeconds);
     choices.backgroundList = stored.backgroundList;
+    choices.redoReg = stored.redoReg;
+    choices.undoReg = stored.undoReg;
+    choices.captureFiles = stored.captureFiles;
 
     choices.drivesUnchanged = DrivesUnchanged(stored.drives, rows);
     if (choices.drivesUnchanged) {

@@ -30,6 +30,10 @@ struct LoadedChoices {
     int32_t quietLookSeconds = kDefaultQuietLookSeconds;  // as stored, at least 0
     std::string backgroundList;                           // as stored; empty: the shipped list
     std::vector<std::string> iniFiles;                    // for lbIniFiles, in locale order
+    bool redoReg = false;  // the .reg files and the capture beside it
+    bool undoReg = false;
+    bool captureFiles = false;
+    std::vector<std::string> iniFiles;         // for lbIniFiles, in locale order
     std::vector<std::string> ignoredBranches;  // for lbRegistryKeys, upper case, in locale order
     SkipPages skipPages{};                     // SkipBoxes at the page indices 3 to 7
     bool drivesUnchanged = false;              // the stored rows were applied; when not, on a later

@@ -14,6 +14,15 @@ constexpr std::string_view kExeTypeValue = "ExeType";
 constexpr std::string_view kReportNameValue = "ReportName";
 constexpr std::string_view kStartTimeValue = "StartTime";
 constexpr std::string_view kWatchRootCountValue = "WatchRoots";
+constexpr std::string_view kStoredRedoRegValue = "RedoReg";
+constexpr std::string_view kStoredUndoRegValue = "UndoReg";
+constexpr std::string_view kStoredCaptureValue = "Capture";
+
+// A value of a file the run may name: written only when it does, so a run
+// without one is stored exactly as before.
+void WriteNamedFile(SettingsKey& key, std::string_view value, const std::string& name) {
+    if (!name.empty()) key.WriteString(kSurvivalSection, value, name);
+}
 constexpr std::string_view kQuietLookValue = "QuietLook";
 constexpr std::string_view kBackgroundListValue = "BackgroundList";
 
@@ -49,6 +58,9 @@ void WriteSurvivalValues(SettingsKey& key, std::string_view marker, const RunDes
                      static_cast<int32_t>(run.watchList.size()));
     for (size_t i = 0; i < run.watchList.size(); ++i)
         key.WriteString(kSurvivalSection, WatchRootValue(i), run.watchList[i]);
+    WriteNamedFile(key, kStoredRedoRegValue, run.redoRegName);
+    WriteNamedFile(key, kStoredUndoRegValue, run.undoRegName);
+    WriteNamedFile(key, kStoredCaptureValue, run.captureFolder);
     if (run.quietLookSeconds > 0) {
         key.WriteInteger(kSurvivalSection, kQuietLookValue,
                          static_cast<int32_t>(run.quietLookSeconds));
@@ -86,6 +98,9 @@ StoredRun ReadStoredRun(const SettingsKey& key) {
         run.hasStartTime = true;
     }
     ReadWatchRoots(key, run);
+    run.redoRegName = key.ReadString(kSurvivalSection, kStoredRedoRegValue, "");
+    run.undoRegName = key.ReadString(kSurvivalSection, kStoredUndoRegValue, "");
+    run.captureFolder = key.ReadString(kSurvivalSection, kStoredCaptureValue, "");
     run.quietLookSeconds = static_cast<unsigned long>(
         std::max(0, key.ReadInteger(kSurvivalSection, kQuietLookValue, 0)));
     run.backgroundList = key.ReadString(kSurvivalSection, kBackgroundListValue, "");

@@ -43,6 +43,10 @@ struct StoredRun {
     // them (by an earlier version): its roots are the stored drive rows.
     std::optional<core::WatchList> watchRoots;
     bool watchRootsIncomplete = false;  // a counted root is missing
+    // The files that act on the run's changes, stored only when named.
+    std::string redoRegName;
+    std::string undoRegName;
+    std::string captureFolder;
     // What the run sets aside as background: its quiet look's seconds (0:
     // none) and its list of background locations (empty: none).
     unsigned long quietLookSeconds = 0;
@@ -64,9 +68,10 @@ void EraseStoredRun(SettingsKey& key);
 // Stores a run whose before-pictures are taken, with everything its
 // after-phase reads, at once: "TrackMode", "First Time", the INI list, the
 // ignored branches and the drive rows, then in "Survival" the description,
-// the report name, `exeType` when given, StartTime, the watched roots and
-// what the run sets aside as background (only when it sets any aside), and
-// last the marker, so a store cut short is never resumed. A failure erases
+// the report name, `exeType` when given, StartTime, the watched roots, what
+// the run sets aside as background (only when it sets any aside), the redo
+// and undo .reg files and the capture folder (only when the run names them),
+// and last the marker, so a store cut short is never resumed. A failure erases
 // "Survival" and raises RegistryError. The INI list is stored as the run
 // names it: the caller gives it in the window's order, each file once.
 void StoreRun(SettingsKey& key, std::string_view marker, const RunDescription& run,

@@ -13,8 +13,9 @@ namespace {
 class BaseNames {
 public:
     BaseNames() {
-        for (std::string_view fixed : {core::kDirectorySnapshotBase, core::kRegistrySnapshotBase,
-                                       core::kDeviceSnapshotBase, core::kQuietLookBase}) {
+        for (std::string_view fixed :
+             {core::kDirectorySnapshotBase, core::kRegistrySnapshotBase, core::kDeviceSnapshotBase,
+              core::kQuietLookBase, core::kRegistryFullDataBase}) {
             used_.insert(core::AsciiUpper(fixed));
         }
     }
@@ -54,6 +55,7 @@ WorkFileSet MakeWorkFileSet(const std::string& programDir,
         set.directory[phase] = core::DirectorySnapshotName(programDir, PhaseSuffix(phase));
         set.registry[phase] = set.registryBase + std::string(PhaseSuffix(phase));
         set.devices[phase] = core::DeviceSnapshotName(programDir, PhaseSuffix(phase));
+        set.registryFullData[phase] = core::RegistryFullDataName(programDir, PhaseSuffix(phase));
     }
     set.quietLook =
         programDir + std::string(core::kQuietLookBase) + std::string(core::kBeforeSuffix);

@@ -21,6 +21,9 @@ struct WorkFileSet {
     std::string directory[2];
     std::string registryBase;  // the recorder appends the phase suffix
     std::string registry[2];
+    // The full data of the values the registry snapshots do not hold
+    // exactly; written only by a run that writes .reg files.
+    std::string registryFullData[2];
     // The SYSTEM.INI device snapshot names, which are work files of every run,
     // whether or not an INI item names SYSTEM.INI: they are kept out of the
     // report's file lists and deleted like the others.

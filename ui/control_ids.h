@@ -59,8 +59,11 @@ enum : int {
     kIdBtnSelect,
     kIdPanelReportName,
     kIdCbSkipReportName,
-    kIdCbJsonReport,  // "Also write a &JSON report"
-    kIdCbHtmlReport,  // "Also write an &HTML report"
+    kIdCbJsonReport,    // "Also write a &JSON report"
+    kIdCbHtmlReport,    // "Also write an &HTML report"
+    kIdCbRedoReg,       // "&Redo .reg file"
+    kIdCbUndoReg,       // "&Undo .reg file"
+    kIdCbCaptureFiles,  // "&Capture added and changed files"
     // Page 4 TrackingStyle.
     kIdTrackingStyleLabel,
     kIdRBtnFileTime,

@@ -95,9 +95,14 @@ void TForm1::BuildControls() {
              "button. Click Next to continue."},
             {Kind::Button, kIdBtnSelect, L, 72, 75, 25, "&Select...", 47},
             {Kind::SunkenPanel, kIdPanelReportName, L, 108, W, 21, "", 46},
-            // Beside the report, with its name: for programs and for a browser.
-            {Kind::CheckBox, kIdCbJsonReport, L, 140, W, 17, "Also write a &JSON report", 46},
-            {Kind::CheckBox, kIdCbHtmlReport, L, 160, W, 17, "Also write an &HTML report", 46},
+            // Beside the report, with its name: for programs and for a browser,
+            // and in a second column what replays or takes back the install.
+            {Kind::CheckBox, kIdCbJsonReport, L, 140, 170, 17, "Also write a &JSON report", 46},
+            {Kind::CheckBox, kIdCbHtmlReport, L, 160, 170, 17, "Also write an &HTML report", 46},
+            {Kind::CheckBox, kIdCbRedoReg, L + 180, 140, W - 180, 17, "&Redo .reg file", 46},
+            {Kind::CheckBox, kIdCbUndoReg, L + 180, 160, W - 180, 17, "&Undo .reg file", 46},
+            {Kind::CheckBox, kIdCbCaptureFiles, L, 180, W, 17, "&Capture added and changed files",
+             46},
             {Kind::CheckBox, kIdCbSkipReportName, L, kSkipTop, 200, 17,
              "Skip this page in the future", 45},
         });

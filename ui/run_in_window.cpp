@@ -68,6 +68,9 @@ tracking::RunDescription TForm1::DescribeRun() {
     // The other forms of the report go beside it, with its name.
     if (Checked(kIdCbJsonReport)) run.jsonName = WithExtension(run.reportName, ".json");
     if (Checked(kIdCbHtmlReport)) run.htmlName = WithExtension(run.reportName, ".html");
+    if (Checked(kIdCbRedoReg)) run.redoRegName = WithExtension(run.reportName, ".redo.reg");
+    if (Checked(kIdCbUndoReg)) run.undoRegName = WithExtension(run.reportName, ".undo.reg");
+    if (Checked(kIdCbCaptureFiles)) run.captureFolder = WithExtension(run.reportName, ".capture");
     run.description = Text(kIdEditDescript);
     run.platformText = Text(kIdFpWinVerLabel);
     run.trackModeText = Text(kIdFpTrackModeLabel);
@@ -229,6 +232,8 @@ void TForm1::BtnDoneClick() {
     const bool reportExisted = core::IsExistingFile(run.reportName);
     const bool jsonExisted = core::IsExistingFile(run.jsonName);
     const bool htmlExisted = core::IsExistingFile(run.htmlName);
+    const bool redoExisted = core::IsExistingFile(run.redoRegName);
+    const bool undoExisted = core::IsExistingFile(run.undoRegName);
     try {
         if (tracking::RunAfterPhase(run, files) == tracking::PhaseEnd::Aborted) {
             DeleteWorkFilesUnlessStored();
@@ -245,7 +250,7 @@ void TForm1::BtnDoneClick() {
         // Both pictures are still there: another name, and the after-phase
         // simply runs again.
         tracking::DiscardPartialReport(run.reportName, reportExisted);
-        tracking::DiscardCompanionReports(run, jsonExisted, htmlExisted);
+        tracking::DiscardCompanionReports(run, jsonExisted, htmlExisted, redoExisted, undoExisted);
         ReportNotWritten(waitingState, failure);
         return;
     } catch (const std::exception& failure) {

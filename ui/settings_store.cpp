@@ -91,6 +91,9 @@ void TForm1::LoadSettings() {
     SetChecked(kIdCbHtmlReport, choices.htmlReport);
     ApplyBackgroundSettings(choices.backgroundChanges, choices.quietLookSeconds,
                             choices.backgroundList);
+    SetChecked(kIdCbRedoReg, choices.redoReg);
+    SetChecked(kIdCbUndoReg, choices.undoReg);
+    SetChecked(kIdCbCaptureFiles, choices.captureFiles);
     SetListItems(kIdLbIniFiles, choices.iniFiles);
     SetListItems(kIdLbRegistryKeys, choices.ignoredBranches);
     for (int page = tracking::kFirstSkipPage; page <= kRegistryKeys; ++page)
@@ -121,9 +124,19 @@ void TForm1::SetReportName(const std::string& path) {
 
 std::string TForm1::ReportNameProblem() {
     const tracking::RunDescription run = DescribeRun();
-    for (const std::string* name : {&run.reportName, &run.jsonName, &run.htmlName}) {
+    for (const std::string* name :
+         {&run.reportName, &run.jsonName, &run.htmlName, &run.redoRegName, &run.undoRegName}) {
         if (name->empty()) continue;
         if (std::string problem = ReportFileProblem(*name); !problem.empty()) return problem;
+    }
+    if (!run.captureFolder.empty()) {
+        try {
+            if (std::string why = tracking::ProbeCaptureFolder(run.captureFolder); !why.empty())
+                return "The files cannot be captured in " + run.captureFolder + ": it " + why + ".";
+        } catch (const core::IoError& failure) {
+            return "The files cannot be captured in " + run.captureFolder + ": " + failure.what() +
+                   ".";
+        }
     }
     return {};
 }
@@ -171,6 +184,9 @@ void TForm1::SaveSettings() {
     settings.backgroundChanges = Checked(kIdCbBackgroundChanges);
     settings.quietLookSeconds = QuietLookSeconds;
     settings.backgroundList = BackgroundListSetting;
+    settings.redoReg = Checked(kIdCbRedoReg);
+    settings.undoReg = Checked(kIdCbUndoReg);
+    settings.captureFiles = Checked(kIdCbCaptureFiles);
     for (int page = tracking::kFirstSkipPage; page <= kRegistryKeys; ++page)
         settings.pagesToSkip[page - tracking::kFirstSkipPage] = Checked(SkipBoxes[page]);
     tracking::WriteSettings(key, settings);

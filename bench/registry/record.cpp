@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
         if (ahead.foldersAhead == 0) ahead.foldersAhead = 32;
     }
     try {
-        registry::RecordRegistry(argv[1], "", {}, {}, ahead);
+        registry::RecordRegistry(argv[1], "", {}, {}, {}, ahead);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "regbench-record: %s\n", e.what());
         return 1;

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <windows.h>
 
 #include <algorithm>
@@ -161,14 +163,40 @@ protected:
 
     using StatusCheck = std::function<void(const std::string& detail)>;
 
-    Lines Record(core::ListingAhead ahead, const StatusCheck& onStatus = {}) {
+    Lines Record(core::ListingAhead ahead, const StatusCheck& onStatus = {},
+                 const std::string& fullDataPath = {}) {
         registry::RecordRegistry(
             dir_ / "snap", "", {},
             [&](const std::string&, const std::string& detail) {
                 if (onStatus) onStatus(detail);
             },
-            ahead);
+            fullDataPath, ahead);
         return testsupport::SplitCrLfLines(testsupport::ReadFileBytes(dir_ / "snap"));
+    }
+
+    // The side file's entries below the branch, each as path, type and data.
+    Lines BranchEntries(const std::string& sideFile) {
+        const std::string bytes = testsupport::ReadFileBytes(sideFile);
+        size_t at = bytes.find('\n') + 1;
+        auto number = [&bytes, &at] {
+            uint32_t value = 0;
+            if (at + 4 <= bytes.size()) std::memcpy(&value, bytes.data() + at, 4);
+            at += 4;
+            return value;
+        };
+        Lines entries;
+        while (at < bytes.size()) {
+            const uint32_t pathSize = number();
+            const std::string path = bytes.substr(at, pathSize);
+            at += pathSize;
+            const uint32_t type = number();
+            const uint32_t dataSize = number();
+            const std::string data = bytes.substr(at, dataSize);
+            at += dataSize;
+            if (path.rfind(fullPath_ + "\\", 0) == 0)
+                entries.push_back(path + "|" + std::to_string(type) + "|" + data);
+        }
+        return entries;
     }
 
     Lines RecordBranch(core::ListingAhead ahead, const StatusCheck& onStatus = {}) {
@@ -195,6 +223,14 @@ TEST_F(KeysAheadTest, RandomBranchesGiveTheSameSnapshotWithAnyThreads) {
         for (const core::ListingAhead& ahead : kSettings) {
             SCOPED_TRACE(Describe(ahead));
             EXPECT_EQ(RecordBranch(ahead), single);
+        }
+        if (seed == 1) {
+            // The side file of full data is written in the snapshot's order too.
+            Record(kSettings[0], {}, dir_ / "full-single");
+            const Lines side = BranchEntries(dir_ / "full-single");
+            EXPECT_GT(side.size(), 10u);  // the branch's long and folded data is in it
+            Record(kSettings[3], {}, dir_ / "full-ahead");
+            EXPECT_EQ(BranchEntries(dir_ / "full-ahead"), side);
         }
         branch_.reset();
         SetUp();

@@ -143,6 +143,44 @@ TEST_F(TrackOptionsTest, JsonAndHtmlReportsAreCheckedAsTheReportIs) {
     EXPECT_EQ(testsupport::ReadFileBytes(dir / "old.html"), "kept");
 }
 
+// The .reg files and the capture folder never replace the report, another
+// output or a work file, and a capture never lands in a folder with files.
+TEST_F(TrackOptionsTest, UndoOutputsAreCheckedBeforeAnythingIsRecorded) {
+    ASSERT_TRUE(::CreateDirectoryA((dir / "full").c_str(), nullptr));
+    testsupport::WriteFileBytes(dir / "full\\kept.txt", "");
+    testsupport::WriteFileBytes(dir / "a file", "");
+    const std::vector<Args> refused = {
+        {"--redo-reg", ""},
+        {"--undo-reg", "CON"},
+        {"--redo-reg", report},
+        {"--undo-reg", dir / "r.json", "--json", dir / "r.json"},
+        {"--undo-reg", dir / "same.reg", "--redo-reg", dir / "same.reg"},
+        {"--undo-reg", core::ProgramDir() + "REGDAT$$.$$1"},
+        {"--redo-reg", watched},
+        {"--capture", ""},
+        {"--capture", dir / "a file"},
+        {"--capture", dir / "full"},
+        {"--capture", dir.Path()},          // would hold the report
+        {"--capture", core::ProgramDir()},  // would hold the work files
+        {"--capture", dir / "c", "--redo-reg", dir / "c\\redo.reg"},
+    };
+    for (const Args& c : refused) {
+        EXPECT_THROW(Parse(c), cli::UsageError) << c[0] << " " << c[1];
+    }
+    EXPECT_THROW(Parse({"--undo-reg", dir / "no folder\\u.reg"}), core::IoError);
+
+    const cli::TrackOptions options = Parse(
+        {"--redo-reg", dir / "r.reg", "--undo-reg", dir / "u.reg", "--capture", dir / "new\\"});
+    EXPECT_EQ(options.redoReg, dir / "r.reg");
+    EXPECT_EQ(options.undoReg, dir / "u.reg");
+    EXPECT_EQ(options.capture, dir / "new");
+    EXPECT_FALSE(testsupport::FileExists(dir / "r.reg"));
+    EXPECT_EQ(::GetFileAttributesA((dir / "new").c_str()), INVALID_FILE_ATTRIBUTES);
+    // An empty folder that exists takes the capture.
+    ASSERT_TRUE(::CreateDirectoryA((dir / "empty").c_str(), nullptr));
+    EXPECT_EQ(Parse({"--capture", dir / "empty"}).capture, dir / "empty");
+}
+
 TEST_F(TrackOptionsTest, AProgramInQuotesIsTakenWithoutThem) {
     program = "\"" + program + "\"";
     cli::TrackOptions options = Parse({"--no-ini"});

@@ -208,6 +208,10 @@ TEST_F(TwoPhaseRun, BeforeStoresWhatTheWindowsPauseAndCloseStore) {
     EXPECT_EQ(Stored("Ini Files to Watch", appIni), "T");
     EXPECT_EQ(Stored("Ini Files to Watch", systemIni), "T");
     EXPECT_EQ(Stored("Keys To Ignore", "HKEY_LOCAL_MACHINE\\ENUM\\ROOT"), "T");
+    for (const char* value : {"RedoReg", "UndoReg", "Capture"}) {
+        EXPECT_FALSE(Stored("Survival", value).has_value()) << value;
+    }
+    EXPECT_FALSE(WorkFile("REGDAT$$.$$1"));
 
     // The watched folder is a DIR> row of its drive; every other drive is NO.
     std::vector<tracking::DriveRow> rows = tracking::SystemDriveRows();
@@ -227,6 +231,34 @@ TEST_F(TwoPhaseRun, BeforeStoresWhatTheWindowsPauseAndCloseStore) {
 
     ProgramRun after = Cli("after");
     EXPECT_EQ(after.exitCode, 0u) << after.err;
+}
+
+// The files of --redo-reg, --undo-reg and --capture given to 'before' are
+// kept with the run, and the before-pictures keep the full data of undo.
+TEST_F(TwoPhaseRun, BeforeKeepsTheUndoChoicesForAfter) {
+    const std::string redo = dir / "redo.reg";
+    const std::string undo = dir / "undo.reg";
+    const std::string capture = dir / "capture";
+    ProgramRun before =
+        Cli("before " + Options("disk") + " --report " + Quoted(report) + " --redo-reg " +
+            Quoted(redo) + " --undo-reg " + Quoted(undo) + " --capture " + Quoted(capture));
+    ASSERT_EQ(before.exitCode, 0u) << before.err;
+    EXPECT_EQ(Stored("Survival", "RedoReg"), redo);
+    EXPECT_EQ(Stored("Survival", "UndoReg"), undo);
+    EXPECT_EQ(Stored("Survival", "Capture"), capture);
+    EXPECT_TRUE(WorkFile("REGDAT$$.$$1"));
+
+    Installer(InstallerWork());
+    ProgramRun after = Cli("after");
+    ASSERT_EQ(after.exitCode, 0u) << after.err;
+    for (const std::string& file :
+         {redo, undo, capture + "\\manifest.json", capture + "\\undo.cmd"})
+        EXPECT_TRUE(testsupport::FileExists(file)) << file;
+    const std::string undoText = testsupport::ReadFileBytes(undo);
+    EXPECT_EQ(undoText.substr(0, 2), "\xFF\xFE");
+    EXPECT_FALSE(WorkFile("REGDAT$$.$$1"));
+    EXPECT_FALSE(WorkFile("REGDAT$$.$$2"));
+    EXPECT_FALSE(SurvivalExists());
 }
 
 TEST_F(TwoPhaseRun, AfterWithNothingStoredSaysSo) {

@@ -73,7 +73,8 @@ protected:
         w().SetText(kIdEditCmdLine, "--dir " + Quoted(watched) + " --reg HKCU\\" + kInstallerKey);
     }
     bool AnyWorkFileLeft() {
-        for (const char* name : {"Sentrx$$.$$1", "Sentrx$$.$$2", "REG$$$$$.$$1", "REG$$$$$.$$2"})
+        for (const char* name : {"Sentrx$$.$$1", "Sentrx$$.$$2", "REG$$$$$.$$1", "REG$$$$$.$$2",
+                                 "REGDAT$$.$$1", "REGDAT$$.$$2"})
             if (core::IsExistingFile(program / name)) return true;
         return false;
     }
@@ -434,6 +435,42 @@ TEST_F(WindowRun, ATwoPhaseRunWithTheBoxOnKeepsItsChoiceIntoTheResumedReport) {
     EXPECT_EQ(report.find("installed.txt", installed + 1), std::string::npos) << "listed twice";
     EXPECT_NE(report.find("written by the test's log writer", log), std::string::npos) << report;
     EXPECT_FALSE(settings.SectionExists("Survival"));
+TEST_F(WindowRun, TheRedoUndoAndCaptureBoxesWriteBesideTheReportAndAreStored) {
+    UseSampleInstaller();
+    w().SetChecked(kIdCbRedoReg, true);
+    w().SetChecked(kIdCbUndoReg, true);
+    w().SetChecked(kIdCbCaptureFiles, true);
+    f->WalkTo(kFinalPage);
+    f->Click(kIdBtnFinish);
+    ASSERT_TRUE(PumpUntil([&] { return w().RunState == 6; }));
+    // The before-pictures keep the full data that undo needs.
+    EXPECT_TRUE(core::IsExistingFile(program / "REGDAT$$.$$1"));
+    f->Click(kIdBtnDone);
+    ASSERT_EQ(w().RunState, 7) << w().Text(kIdStatusLabel1);
+    const std::string report = Report();
+    const std::string base = report.substr(0, report.size() - 4);  // less ".RPT"
+    for (const std::string& reg : {base + ".redo.reg", base + ".undo.reg"}) {
+        EXPECT_TRUE(testsupport::ReadFileBytes(reg).starts_with("\xFF\xFEW\0i\0n\0")) << reg;
+    }
+    EXPECT_TRUE(core::IsExistingFile(base + ".capture\\manifest.json"));
+    EXPECT_TRUE(core::IsExistingFile(base + ".capture\\undo.cmd"));
+    EXPECT_FALSE(AnyWorkFileLeft());
+    w().Close();
+    f->Pump();
+    EXPECT_EQ(settings.Text("Settings", "RedoRegFile"), "1");
+    EXPECT_EQ(settings.Text("Settings", "UndoRegFile"), "1");
+    EXPECT_EQ(settings.Text("Settings", "CaptureFiles"), "1");
+
+    FormFixture next(FormSetup{.programPath = program / "sentrix.exe", .settings = &settings});
+    for (int box : {kIdCbRedoReg, kIdCbUndoReg, kIdCbCaptureFiles}) {
+        EXPECT_TRUE(next.form().Checked(box)) << box;
+        next.form().SetChecked(box, false);
+    }
+    next.form().Close();
+    next.Pump();
+    for (const char* value : {"RedoRegFile", "UndoRegFile", "CaptureFiles"}) {
+        EXPECT_FALSE(settings.Text("Settings", value).has_value()) << value;
+    }
 }
 
 TEST_F(WindowRun, AnErrorInAPhaseShowsOnTheStripThatTheRunStopped) {

@@ -25,7 +25,8 @@ const std::vector<std::vector<NamedControl>> kPages = {
     // 3 OutputReport
     {SENTRIX_CONTROL(OutputReportLabel), SENTRIX_CONTROL(BtnSelect),
      SENTRIX_CONTROL(PanelReportName), SENTRIX_CONTROL(CbSkipReportName),
-     SENTRIX_CONTROL(CbJsonReport), SENTRIX_CONTROL(CbHtmlReport)},
+     SENTRIX_CONTROL(CbJsonReport), SENTRIX_CONTROL(CbHtmlReport), SENTRIX_CONTROL(CbRedoReg),
+     SENTRIX_CONTROL(CbUndoReg), SENTRIX_CONTROL(CbCaptureFiles)},
     // 4 TrackingStyle
     {SENTRIX_CONTROL(TrackingStyleLabel), SENTRIX_CONTROL(RBtnFileTime),
      SENTRIX_CONTROL(RBtnDiskContents), SENTRIX_CONTROL(CbBackgroundChanges),

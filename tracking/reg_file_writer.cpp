@@ -1,0 +1,248 @@
+#include "tracking/reg_file_writer.h"
+
+#include "core/file_exists.h"
+#include "core/long_path.h"
+#include "core/text_file.h"
+#include "registry/full_data.h"
+#include "tracking/report_outputs.h"
+
+#include <windows.h>
+
+#include <unordered_set>
+
+namespace tracking {
+namespace {
+
+constexpr std::wstring_view kFirstLine = L"Windows Registry Editor Version 5.00";
+constexpr wchar_t kHexDigits[] = L"0123456789abcdef";
+
+bool IsValue(const core::ChangeRecord& record) {
+    return record.kind == core::EntryKind::RegistryValue;
+}
+
+// Whether the file makes the entry exist (in the state it restores) or go.
+bool Appears(const core::ChangeRecord& record, RegFileKind kind) {
+    if (record.change == core::Change::Added) return kind == RegFileKind::Redo;
+    if (record.change == core::Change::Deleted) return kind == RegFileKind::Undo;
+    return true;  // changed values: set to the restored state
+}
+
+// The data text and type number of the side the file restores.
+const std::string& DataTextOf(const core::ChangeRecord& record, RegFileKind kind) {
+    return kind == RegFileKind::Redo ? record.newData : record.oldData;
+}
+uint32_t TypeOf(const core::ChangeRecord& record, RegFileKind kind) {
+    return kind == RegFileKind::Redo ? record.newType : record.oldType;
+}
+
+// The key that holds a value: its path without "\" and the value's name.
+std::string_view KeyOfValue(const core::ChangeRecord& record) {
+    return std::string_view(record.path).substr(0, record.path.size() - record.name.size() - 1);
+}
+
+bool LiesBelow(std::string_view path, std::string_view key) {
+    return path.size() > key.size() && path[key.size()] == L'\\' &&
+           path.substr(0, key.size()) == key;
+}
+
+std::wstring Quoted(std::string_view text) {
+    std::wstring quoted = L"\"";
+    for (wchar_t c : core::Wide(text)) {
+        if (c == L'\\' || c == L'"') quoted += L'\\';
+        quoted += c;
+    }
+    return quoted + L"\"";
+}
+
+std::wstring HexBytes(std::string_view bytes) {
+    std::wstring text;
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        if (i != 0) text += L',';
+        auto byte = static_cast<unsigned char>(bytes[i]);
+        text += kHexDigits[byte >> 4];
+        text += kHexDigits[byte & 15];
+    }
+    return text;
+}
+
+// The bytes of string data as the registry keeps it: the 8-bit calls gave
+// it in the process code page, the wide form is UTF-16, NULs and all.
+std::string Utf16Bytes(std::string_view data) {
+    std::wstring wide = core::Wide(data);
+    return std::string(reinterpret_cast<const char*>(wide.data()), wide.size() * sizeof(wchar_t));
+}
+
+// A string that the quoted form gives back exactly: one closing NUL and no
+// other NUL or line break.
+bool IsPlainString(std::string_view data) {
+    return !data.empty() && data.back() == '\0' &&
+           data.substr(0, data.size() - 1).find_first_of(std::string_view("\0\r\n", 3)) ==
+               std::string_view::npos;
+}
+
+std::wstring HexOfType(uint32_t type) {
+    std::wstring digits;
+    do {
+        digits.insert(digits.begin(), kHexDigits[type & 15]);
+        type >>= 4;
+    } while (type != 0);
+    return digits;
+}
+
+// The right-hand side of a value line for each type.
+std::wstring DataPart(const registry::FullValue& value) {
+    const std::string& data = value.data;
+    switch (value.type) {
+        case REG_SZ:
+            if (IsPlainString(data))
+                return Quoted(std::string_view(data).substr(0, data.size() - 1));
+            return L"hex(1):" + HexBytes(Utf16Bytes(data));
+        case REG_EXPAND_SZ:
+        case REG_MULTI_SZ:
+            return L"hex(" + HexOfType(value.type) + L"):" + HexBytes(Utf16Bytes(data));
+        case REG_DWORD:
+            if (data.size() == 4) {
+                wchar_t number[9];
+                uint32_t n = 0;
+                for (int i = 3; i >= 0; --i) n = (n << 8) | static_cast<unsigned char>(data[i]);
+                ::wsprintfW(number, L"%08x", n);
+                return std::wstring(L"dword:") + number;
+            }
+            break;
+        case REG_BINARY:
+            return L"hex:" + HexBytes(data);
+        default:
+            break;
+    }
+    return L"hex(" + HexOfType(value.type) + L"):" + HexBytes(data);
+}
+
+class RegFileText {
+public:
+    RegFileText(RegFileKind kind, const registry::FullValues& full) : kind_(kind), full_(full) {
+        text_ = std::wstring(kFirstLine) + L"\r\n";
+    }
+
+    void Add(const core::ChangeRecord& record) {
+        if (!gone_.empty() && LiesBelow(record.path, gone_)) return;
+        if (!IsValue(record)) return AddKey(record);
+        Section(KeyOfValue(record));
+        const std::wstring name = record.name == "@" ? L"@" : Quoted(record.name);
+        if (!Appears(record, kind_)) {
+            text_ += name + L"=-\r\n";
+            return;
+        }
+        std::optional<registry::FullValue> value = ValueOf(record);
+        if (!value) {
+            gaps_.unknownValues.push_back(record.path);
+            text_ += L"; " + core::Wide(record.path) +
+                     L": its data is not known and is not restored\r\n";
+            return;
+        }
+        text_ += name + L"=" + DataPart(*value) + L"\r\n";
+    }
+
+    const std::wstring& Text() const { return text_; }
+    RegFileGaps& Gaps() { return gaps_; }
+
+private:
+    void AddKey(const core::ChangeRecord& record) {
+        if (Appears(record, kind_)) {
+            Section(record.path);
+            return;
+        }
+        // Everything below a key that goes goes with it.
+        text_ += L"\r\n[-" + core::Wide(record.path) + L"]\r\n";
+        gone_ = record.path;
+        section_.clear();
+    }
+
+    void Section(std::string_view key) {
+        if (!section_.empty() && key == section_) return;
+        section_ = key;
+        text_ += L"\r\n[" + core::Wide(key) + L"]\r\n";
+    }
+
+    std::optional<registry::FullValue> ValueOf(const core::ChangeRecord& record) const {
+        if (auto found = full_.find(record.path); found != full_.end()) return found->second;
+        return registry::DataOfText(TypeOf(record, kind_), DataTextOf(record, kind_));
+    }
+
+    RegFileKind kind_;
+    const registry::FullValues& full_;
+    std::wstring text_;
+    std::string section_;  // the key of the last section header; empty after a deletion
+    std::string gone_;     // the last key deleted
+    RegFileGaps gaps_;
+};
+
+void WriteUtf16File(const std::string& path, std::wstring_view text) {
+    core::TextWriter out(path);
+    out.Write("\xFF\xFE");
+    out.Write(std::string_view(reinterpret_cast<const char*>(text.data()),
+                               text.size() * sizeof(wchar_t)));
+    out.Close();
+}
+
+// The values whose restored data the full-data file may hold.
+std::unordered_set<std::string> WantedValues(const core::ChangeRecords& records, RegFileKind kind) {
+    std::unordered_set<std::string> wanted;
+    for (const core::ChangeRecord& record : records) {
+        if (IsValue(record) && Appears(record, kind)) wanted.insert(record.path);
+    }
+    return wanted;
+}
+
+}  // namespace
+
+RegFileGaps WriteRegFile(const std::string& path, RegFileKind kind,
+                         const core::ChangeRecords& records, const std::string& fullDataPath) {
+    registry::FullValues full;
+    std::unordered_set<std::string> wanted = WantedValues(records, kind);
+    if (!wanted.empty() && !fullDataPath.empty() && core::IsExistingFile(fullDataPath)) {
+        full = registry::ReadFullData(fullDataPath, wanted);
+    }
+    RegFileText text(kind, full);
+    for (const core::ChangeRecord& record : records) text.Add(record);
+    WriteUtf16File(path, text.Text());
+    return std::move(text.Gaps());
+}
+
+void WriteEmptyRegFile(const std::string& path) {
+    WriteUtf16File(path, std::wstring(kFirstLine) + L"\r\n");
+}
+
+namespace {
+
+class RegFileOutput : public ReportOutput {
+public:
+    RegFileOutput(std::string path, RegFileKind kind, std::string fullDataPath)
+        : path_(std::move(path)), kind_(kind), fullDataPath_(std::move(fullDataPath)) {}
+
+    void Begin(const RunDescription&, const ReportTime&) override {}
+
+    void Block(const ReportBlock& block, size_t) override {
+        if (block.kind != BlockKind::Registry) return;
+        WriteRegFile(path_, kind_, block.records, fullDataPath_);
+        written_ = true;
+    }
+
+    void End(const InstallSummary&) override {
+        if (!written_) WriteEmptyRegFile(path_);
+    }
+
+private:
+    std::string path_;
+    RegFileKind kind_;
+    std::string fullDataPath_;
+    bool written_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<ReportOutput> MakeRegFileOutput(const std::string& path, RegFileKind kind,
+                                                const std::string& fullDataPath) {
+    return std::make_unique<RegFileOutput>(path, kind, fullDataPath);
+}
+
+}  // namespace tracking
