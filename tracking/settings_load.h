@@ -29,7 +29,6 @@ struct LoadedChoices {
     bool backgroundChanges = false;  // the quiet look and the list, with their values
     int32_t quietLookSeconds = kDefaultQuietLookSeconds;  // as stored, at least 0
     std::string backgroundList;                           // as stored; empty: the shipped list
-    std::vector<std::string> iniFiles;                    // for lbIniFiles, in locale order
     bool redoReg = false;  // the .reg files and the capture beside it
     bool undoReg = false;
     bool captureFiles = false;

@@ -435,6 +435,8 @@ TEST_F(WindowRun, ATwoPhaseRunWithTheBoxOnKeepsItsChoiceIntoTheResumedReport) {
     EXPECT_EQ(report.find("installed.txt", installed + 1), std::string::npos) << "listed twice";
     EXPECT_NE(report.find("written by the test's log writer", log), std::string::npos) << report;
     EXPECT_FALSE(settings.SectionExists("Survival"));
+}
+
 TEST_F(WindowRun, TheRedoUndoAndCaptureBoxesWriteBesideTheReportAndAreStored) {
     UseSampleInstaller();
     w().SetChecked(kIdCbRedoReg, true);
