@@ -44,13 +44,8 @@ tracking::RunDescription DescribeRun(const TrackOptions& options) {
     if (!options.parameters.empty()) run.installProgram += " " + options.parameters;
     run.jsonName = options.json;
     run.htmlName = options.html;
-    run.redoRegName = options.redoReg;
-    run.undoRegName = options.undoReg;
-    run.captureFolder = options.capture;
-    run.quietLookSeconds = options.quietLookSeconds;
+    CarryRecordingChoices(options, run);
     run.consoleInstaller = tracking::IsConsoleInstaller(options.program, options.exeType);
-    run.backgroundListName = options.backgroundList;
-    run.backgroundList = options.loadedBackgroundList;
     return run;
 }
 

@@ -281,6 +281,15 @@ void CheckUndoOutputs(const std::string& redoReg, const std::string& undoReg,
     if (!undoReg.empty()) undoExisted = CheckOutputDestination("--undo-reg", undoReg, files);
 }
 
+void CarryRecordingChoices(const TrackOptions& options, tracking::RunDescription& run) {
+    run.redoRegName = options.redoReg;
+    run.undoRegName = options.undoReg;
+    run.captureFolder = options.capture;
+    run.quietLookSeconds = options.quietLookSeconds;
+    run.backgroundListName = options.backgroundList;
+    run.backgroundList = options.loadedBackgroundList;
+}
+
 std::string CompanionReportName(const std::string& option, const std::string& name) {
     if (name.empty()) throw UsageError(option + " needs a file name, not an empty name");
     if (tracking::IsDeviceName(name))

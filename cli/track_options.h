@@ -6,6 +6,7 @@
 
 #include "cli/command.h"
 #include "tracking/exe_type.h"
+#include "tracking/run.h"
 #include "tracking/work_file_set.h"
 
 #include "tracking/background_list.h"
@@ -74,6 +75,10 @@ TrackOptions ParseTrackOptions(const Args& args, bool wantsProgram);
 // Raises UsageError for a refused option, IoError (naming the report) when
 // the report cannot be created.
 void ValidateTrackOptions(TrackOptions& options, bool wantsProgram);
+
+// The choices that `track` and `before` alike carry into the run: the .reg
+// files and the capture, the quiet look and the list of background locations.
+void CarryRecordingChoices(const TrackOptions& options, tracking::RunDescription& run);
 
 // The full name of a --json or --html report; raises UsageError for an empty
 // name or a device.

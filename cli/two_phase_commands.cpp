@@ -116,12 +116,7 @@ int RunBefore(const Args& args) {
     run.description = options.description;
     // Kept with the stored run: the before-pictures keep the full data undo
     // needs, and 'after' writes the files unless it is given others.
-    run.redoRegName = options.redoReg;
-    run.undoRegName = options.undoReg;
-    run.captureFolder = options.capture;
-    run.quietLookSeconds = options.quietLookSeconds;
-    run.backgroundListName = options.backgroundList;
-    run.backgroundList = options.loadedBackgroundList;
+    CarryRecordingChoices(options, run);
     tracking::WorkFileSet files = tracking::MakeWorkFileSet(run.programDir, run.iniFiles);
 
     try {

@@ -16,22 +16,6 @@ std::string UpperCase(std::string text) {
     return text;
 }
 
-char KindLetter(core::EntryKind kind) {
-    switch (kind) {
-        case core::EntryKind::FileOrFolder:
-            return 'F';
-        case core::EntryKind::IniSection:
-            return 'S';
-        case core::EntryKind::IniKey:
-            return 'K';
-        case core::EntryKind::RegistryKey:
-            return 'R';
-        case core::EntryKind::RegistryValue:
-            return 'V';
-    }
-    return '?';
-}
-
 // SYSTEM.INI's DEVICE= lines share one key name: each line is its own entry.
 bool IsDeviceLine(const core::ChangeRecord& record, const std::string& upperPath) {
     return record.kind == core::EntryKind::IniKey && upperPath == "[386ENH]DEVICE";
@@ -58,7 +42,8 @@ void ChooseBackground(RunDescription& run, unsigned long quietLookSeconds,
 }
 
 std::string EntryIdentity(const core::ChangeRecord& record) {
-    std::string identity(1, KindLetter(record.kind));
+    std::string identity(core::EntryKindName(record.kind));
+    identity += '\t';
     const std::string path = UpperCase(record.path);
     if (record.kind == core::EntryKind::IniSection || record.kind == core::EntryKind::IniKey) {
         identity += UpperCase(record.root) + '\t';
