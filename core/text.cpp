@@ -1,5 +1,7 @@
 #include "core/text.h"
 
+#include "core/long_path.h"
+
 #include <windows.h>
 
 #include <algorithm>
@@ -22,6 +24,38 @@ std::string AsciiUpper(std::string_view text) {
     std::string upper(text);
     for (char& c : upper) c = UpperAscii(c);
     return upper;
+}
+
+std::wstring UpperCase(std::wstring_view text) {
+    std::wstring upper(text);
+    const int length = static_cast<int>(text.size());
+    if (length > 0 && ::LCMapStringEx(LOCALE_NAME_INVARIANT, LCMAP_UPPERCASE, text.data(), length,
+                                      upper.data(), length, nullptr, nullptr, 0) != length) {
+        upper = text;
+    }
+    return upper;
+}
+
+std::string UpperCase(std::string_view text) {
+    if (std::all_of(text.begin(), text.end(),
+                    [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        return AsciiUpper(text);
+    }
+    const std::wstring wide = Wide(text);
+    std::wstring upper = UpperCase(std::wstring_view(wide));
+    if (::GetACP() != CP_UTF8) {
+        for (size_t i = 0; i < upper.size(); ++i) {
+            if (upper[i] == wide[i]) continue;
+            char bytes[8];
+            BOOL lossy = FALSE;
+            if (::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, &upper[i], 1, bytes,
+                                      sizeof bytes, nullptr, &lossy) <= 0 ||
+                lossy) {
+                upper[i] = wide[i];
+            }
+        }
+    }
+    return Narrow(upper);
 }
 
 bool AsciiEqualNoCase(std::string_view a, std::string_view b) {

@@ -9,6 +9,13 @@ namespace core {
 // Upper case for the letters a to z only; every other byte unchanged.
 std::string AsciiUpper(std::string_view text);
 
+// Upper case by the system's own case table (not a language's rules), as
+// names in the file system and the registry compare. From kernel32, so that
+// no console run has to load user32 for it. In the process code page, a
+// capital that the code page cannot write leaves its letter as it was.
+std::string UpperCase(std::string_view text);
+std::wstring UpperCase(std::wstring_view text);
+
 // Case-insensitive equality for the letters a to z only.
 bool AsciiEqualNoCase(std::string_view a, std::string_view b);
 

@@ -1,6 +1,7 @@
 #include "tracking/background_changes.h"
 
 #include "core/io_error.h"
+#include "core/text.h"
 #include "core/text_file.h"
 #include "core/work_files.h"
 
@@ -10,11 +11,6 @@
 
 namespace tracking {
 namespace {
-
-std::string UpperCase(std::string text) {
-    if (!text.empty()) ::CharUpperBuffA(text.data(), static_cast<DWORD>(text.size()));
-    return text;
-}
 
 // SYSTEM.INI's DEVICE= lines share one key name: each line is its own entry.
 bool IsDeviceLine(const core::ChangeRecord& record, const std::string& upperPath) {
@@ -44,13 +40,13 @@ void ChooseBackground(RunDescription& run, unsigned long quietLookSeconds,
 std::string EntryIdentity(const core::ChangeRecord& record) {
     std::string identity(core::EntryKindName(record.kind));
     identity += '\t';
-    const std::string path = UpperCase(record.path);
+    const std::string path = core::UpperCase(record.path);
     if (record.kind == core::EntryKind::IniSection || record.kind == core::EntryKind::IniKey) {
-        identity += UpperCase(record.root) + '\t';
+        identity += core::UpperCase(record.root) + '\t';
     }
     identity += path;
     if (IsDeviceLine(record, path)) {
-        identity += '=' + UpperCase(record.change == core::Change::Deleted ? record.oldData
+        identity += '=' + core::UpperCase(record.change == core::Change::Deleted ? record.oldData
                                                                            : record.newData);
     }
     return identity;

@@ -1,6 +1,7 @@
 #include "tracking/background_list.h"
 
 #include "core/handles.h"
+#include "core/text.h"
 #include "core/text_file.h"
 #include "core/work_files.h"
 
@@ -13,12 +14,6 @@ namespace tracking {
 namespace {
 
 using Kind = BackgroundList::Kind;
-
-std::string UpperCase(std::string_view text) {
-    std::string upper(text);
-    if (!upper.empty()) ::CharUpperBuffA(upper.data(), static_cast<DWORD>(upper.size()));
-    return upper;
-}
 
 std::string_view Trimmed(std::string_view text) {
     const size_t first = text.find_first_not_of(" \t");
@@ -83,7 +78,7 @@ bool FillPlaceholders(std::string_view pattern, const Placeholders& placeholders
         }
         const size_t close = pattern.find('}', i);
         const std::string name =
-            UpperCase(pattern.substr(i + 1, close == std::string_view::npos ? 0 : close - i - 1));
+            core::UpperCase(pattern.substr(i + 1, close == std::string_view::npos ? 0 : close - i - 1));
         const auto found = placeholders.find(name);
         // Braces that name no placeholder are a registry name's own ("{GUID}"
         // keys) only when they hold no letters a placeholder could have meant;
@@ -114,7 +109,7 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 5> kRegistry
 // A registry pattern with its root spelled as the pictures spell it; empty
 // when it begins with no known root.
 std::string RegistryPatternRoot(std::string_view pattern) {
-    const std::string upper = UpperCase(pattern);
+    const std::string upper = core::UpperCase(pattern);
     if (upper.rfind("HKEY_USERS\\", 0) == 0) return std::string(pattern);
     for (const auto& [shortRoot, fullRoot] : kRegistryRoots) {
         if (upper.rfind(shortRoot, 0) == 0)
@@ -238,7 +233,7 @@ BackgroundList BackgroundList::Parse(std::string_view text, const std::string& n
     if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
     std::vector<std::pair<Kind, std::string>> workPaths;
     for (const auto& [kind, path] : InstallerWorkPaths(placeholders))
-        workPaths.emplace_back(kind, UpperCase(path));
+        workPaths.emplace_back(kind, core::UpperCase(path));
 
     BackgroundList list;
     size_t lineNumber = 0;
@@ -258,7 +253,7 @@ BackgroundList BackgroundList::Parse(std::string_view text, const std::string& n
                        "an entry is \"registry\" or \"file\", a path pattern, \"|\" and the "
                        "reason");
         }
-        const std::string kindWord = UpperCase(line.substr(0, space));
+        const std::string kindWord = core::UpperCase(line.substr(0, space));
         if (kindWord != "REGISTRY" && kindWord != "FILE") {
             RefuseLine(name, lineNumber,
                        "an entry begins with \"registry\" or \"file\", not \"" +
@@ -281,7 +276,7 @@ BackgroundList BackgroundList::Parse(std::string_view text, const std::string& n
         std::string unknown;
         if (!FillPlaceholders(pattern, placeholders, filled, unknown))
             RefuseLine(name, lineNumber, "unknown placeholder " + unknown);
-        filled = UpperCase(filled);
+        filled = core::UpperCase(filled);
         for (const auto& [workKind, workPath] : workPaths) {
             if (workKind == kind && MatchesPattern(filled, workPath)) {
                 RefuseLine(name, lineNumber,
@@ -296,7 +291,7 @@ BackgroundList BackgroundList::Parse(std::string_view text, const std::string& n
 
 std::optional<std::string> BackgroundList::ReasonFor(Kind kind, std::string_view path) const {
     if (entries_.empty()) return std::nullopt;
-    const std::string upper = UpperCase(path);
+    const std::string upper = core::UpperCase(path);
     for (const Entry& entry : entries_) {
         if (entry.kind == kind && MatchesPattern(entry.pattern, upper)) return entry.reason;
     }

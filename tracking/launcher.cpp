@@ -149,6 +149,14 @@ void SoundInstallFinished() {
 
 void PrepareInstallFinishedSound() {
     MessageBeepFunction();
+    // Wine keeps the beep setting in a volatile key that the first look at
+    // it in a session makes; looking now, silently, makes it before the
+    // first picture rather than at the beep, between the pictures.
+    if (auto ask = core::LazyProc<decltype(::SystemParametersInfoA)>("user32.dll",
+                                                                      "SystemParametersInfoA")) {
+        BOOL beepOn = FALSE;
+        ask(SPI_GETBEEP, 0, &beepOn, 0);
+    }
 }
 
 }  // namespace tracking

@@ -40,9 +40,11 @@ std::string FailedLaunchMessage(unsigned long code, const std::string& programNa
 // The information beep that tells the user the install program has ended.
 void SoundInstallFinished();
 
-// Loads what the beep needs. A run calls it before its first picture: loading
-// the window system may itself change the user's settings (Wine records font
-// code pages), and such a change must not fall between the two pictures.
+// Loads what the beep needs and reads its setting. A run calls it before its
+// first picture: loading the window system may itself change the user's
+// settings (Wine records font code pages, and keeps the beep setting in a key
+// it makes at the first look), and such a change must not fall between the
+// two pictures.
 void PrepareInstallFinishedSound();
 
 }  // namespace tracking

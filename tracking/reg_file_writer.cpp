@@ -8,6 +8,7 @@
 
 #include <windows.h>
 
+#include <cwchar>
 #include <unordered_set>
 
 namespace tracking {
@@ -105,7 +106,7 @@ std::wstring DataPart(const registry::FullValue& value) {
                 wchar_t number[9];
                 uint32_t n = 0;
                 for (int i = 3; i >= 0; --i) n = (n << 8) | static_cast<unsigned char>(data[i]);
-                ::wsprintfW(number, L"%08x", n);
+                std::swprintf(number, 9, L"%08x", static_cast<unsigned>(n));
                 return std::wstring(L"dword:") + number;
             }
             break;

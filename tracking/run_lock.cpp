@@ -1,6 +1,7 @@
 #include "tracking/run_lock.h"
 
 #include "core/long_path.h"
+#include "core/text.h"
 
 #include <windows.h>
 
@@ -52,16 +53,7 @@ std::wstring RunLockName(const std::string& programDir) {
     for (wchar_t& c : folder) {
         if (c == L'/') c = L'\\';
     }
-    // Upper case by the invariant locale, from kernel32: importing user32 for
-    // this alone would load it, with gdi32 and win32u, into every console run.
-    if (!folder.empty()) {
-        std::wstring upper(folder.size(), L'\0');
-        const int length = static_cast<int>(folder.size());
-        if (::LCMapStringEx(LOCALE_NAME_INVARIANT, LCMAP_UPPERCASE, folder.data(), length,
-                            upper.data(), length, nullptr, nullptr, 0) == length) {
-            folder = std::move(upper);
-        }
-    }
+    folder = core::UpperCase(std::wstring_view(folder));
     // Object names may not hold backslashes and are limited in length, so the
     // folder is folded into a 64-bit FNV-1a digest of its upper-case UTF-16 text.
     uint64_t digest = 1469598103934665603ull;

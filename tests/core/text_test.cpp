@@ -11,6 +11,22 @@ TEST(AsciiUpper, ChangesOnlyTheLettersAToZ) {
     EXPECT_FALSE(core::AsciiEqualNoCase("ü", "Ü"));
 }
 
+TEST(UpperCase, FollowsTheSystemCaseTableInEveryScript) {
+    const struct {
+        const char* text;
+        const char* upper;
+    } cases[] = {
+        {"c:\\app\\mysystem.ini", "C:\\APP\\MYSYSTEM.INI"},
+        {"grüße\\élan", "GRÜßE\\ÉLAN"},          // ß has no one-letter capital: kept
+        {"привет\\αβγ", "ПРИВЕТ\\ΑΒΓ"},
+        {"istanbul", "ISTANBUL"},                // no language's rules: i is I, never İ
+        {"日本語.txt", "日本語.TXT"},
+        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(core::UpperCase(std::string_view(c.text)), c.upper);
+    EXPECT_EQ(core::UpperCase(std::wstring_view(L"\u00e9t\u00e9")), L"\u00c9T\u00c9");
+}
+
 TEST(PathParts, SplitAtTheLastBackslashOrColon) {
     struct Case {
         const char* path;

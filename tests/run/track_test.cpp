@@ -48,9 +48,6 @@ protected:
     }
 
     void SetUp() override {
-        // Wine's sound settings live in a volatile key made at the first beep
-        // of a session: beep in this (long-lived) process so the key stays.
-        ::MessageBeep(MB_ICONASTERISK);
         ASSERT_TRUE(::CreateDirectoryA(watched.c_str(), nullptr));
         Installer("--prepare " + InstallerWork());
     }

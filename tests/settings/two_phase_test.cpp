@@ -68,7 +68,6 @@ protected:
     }
 
     void SetUp() override {
-        ::MessageBeep(MB_ICONASTERISK);  // Wine's sound key, made once and kept by this process
         ::RegDeleteTreeA(HKEY_CURRENT_USER, kSettings.c_str());
         ASSERT_TRUE(::CreateDirectoryA(watched.c_str(), nullptr));
         Prepare();
