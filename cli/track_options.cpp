@@ -72,9 +72,10 @@ unsigned long ParseQuietLookSeconds(const std::string& text) {
     unsigned long value = 0;
     const char* end = text.data() + text.size();
     auto [stop, error] = std::from_chars(text.data(), end, value);
-    if (text.empty() || error != std::errc() || stop != end || value == 0 || value > 3600) {
-        throw UsageError("--quiet-look takes a number of seconds from 1 to 3600, not '" + text +
-                         "'");
+    if (text.empty() || error != std::errc() || stop != end || value == 0 ||
+        value > static_cast<unsigned long>(tracking::kMaxQuietLookSeconds)) {
+        throw UsageError("--quiet-look takes a number of seconds from 1 to " +
+                         std::to_string(tracking::kMaxQuietLookSeconds) + ", not '" + text + "'");
     }
     return value;
 }

@@ -27,6 +27,7 @@ inline constexpr std::string_view kBackgroundChangesValue = "BackgroundChanges";
 inline constexpr std::string_view kQuietLookSecondsValue = "QuietLookSeconds";
 inline constexpr std::string_view kBackgroundListSetting = "BackgroundList";
 inline constexpr int32_t kDefaultQuietLookSeconds = 30;
+inline constexpr int32_t kMaxQuietLookSeconds = 3600;
 inline constexpr std::string_view kRedoRegValue = "RedoRegFile";
 inline constexpr std::string_view kUndoRegValue = "UndoRegFile";
 inline constexpr std::string_view kCaptureFilesValue = "CaptureFiles";

@@ -89,7 +89,7 @@ LoadedChoices ApplyLoadRules(const Settings& stored, std::vector<DriveRow> rows,
     choices.jsonReport = stored.jsonReport;
     choices.htmlReport = stored.htmlReport;
     choices.backgroundChanges = stored.backgroundChanges;
-    choices.quietLookSeconds = std::max<int32_t>(0, stored.quietLookSeconds);
+    choices.quietLookSeconds = std::clamp<int32_t>(stored.quietLookSeconds, 0, kMaxQuietLookSeconds);
     choices.backgroundList = stored.backgroundList;
     choices.redoReg = stored.redoReg;
     choices.undoReg = stored.undoReg;

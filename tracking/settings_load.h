@@ -27,7 +27,7 @@ struct LoadedChoices {
     bool jsonReport = false;  // the JSON and HTML reports beside the text one
     bool htmlReport = false;
     bool backgroundChanges = false;  // the quiet look and the list, with their values
-    int32_t quietLookSeconds = kDefaultQuietLookSeconds;  // as stored, at least 0
+    int32_t quietLookSeconds = kDefaultQuietLookSeconds;  // as stored, within 0 to the most
     std::string backgroundList;                           // as stored; empty: the shipped list
     bool redoReg = false;  // the .reg files and the capture beside it
     bool undoReg = false;

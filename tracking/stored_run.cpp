@@ -101,8 +101,8 @@ StoredRun ReadStoredRun(const SettingsKey& key) {
     run.redoRegName = key.ReadString(kSurvivalSection, kStoredRedoRegValue, "");
     run.undoRegName = key.ReadString(kSurvivalSection, kStoredUndoRegValue, "");
     run.captureFolder = key.ReadString(kSurvivalSection, kStoredCaptureValue, "");
-    run.quietLookSeconds = static_cast<unsigned long>(
-        std::max(0, key.ReadInteger(kSurvivalSection, kQuietLookValue, 0)));
+    run.quietLookSeconds = static_cast<unsigned long>(std::clamp<int32_t>(
+        key.ReadInteger(kSurvivalSection, kQuietLookValue, 0), 0, kMaxQuietLookSeconds));
     run.backgroundList = key.ReadString(kSurvivalSection, kBackgroundListValue, "");
     return run;
 }

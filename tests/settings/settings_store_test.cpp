@@ -158,6 +158,9 @@ TEST_F(SettingsStore, BackgroundChangesAreStoredOnlyWhileOnAndReadBackAsEdited) 
     EXPECT_EQ(edited.backgroundList, "D:\\lists\\ours.txt");
     fixture.Set("Settings", "QuietLookSeconds", "5");
     EXPECT_EQ(load().quietLookSeconds, 5);
+    // ... and a wait beyond an hour as the hour the console program allows.
+    fixture.Set("Settings", "QuietLookSeconds", "2000000000");
+    EXPECT_EQ(load().quietLookSeconds, 3600);
 
     save(false, 5, "D:\\lists\\ours.txt");
     EXPECT_EQ(storedNames(), Lines{});
