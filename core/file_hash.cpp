@@ -22,8 +22,8 @@ struct HashProvider {
         return core::LazyProc<Function>("bcrypt.dll", name);
     }
 
-    decltype(::BCryptOpenAlgorithmProvider)* open = Load<decltype(::BCryptOpenAlgorithmProvider)>(
-        "BCryptOpenAlgorithmProvider");
+    decltype(::BCryptOpenAlgorithmProvider)* open =
+        Load<decltype(::BCryptOpenAlgorithmProvider)>("BCryptOpenAlgorithmProvider");
     decltype(::BCryptCloseAlgorithmProvider)* close =
         Load<decltype(::BCryptCloseAlgorithmProvider)>("BCryptCloseAlgorithmProvider");
     decltype(::BCryptCreateHash)* createHash =
@@ -74,8 +74,7 @@ std::string FileSha256(const std::string& path) {
     const HashProvider& provider = Provider();
     if (!provider.Loaded()) throw IoError(ERROR_PROC_NOT_FOUND, path);
     UniqueHandle<AlgorithmTraits> algorithm;
-    Check(provider.open(algorithm.Receive(), BCRYPT_SHA256_ALGORITHM, nullptr, 0),
-          path);
+    Check(provider.open(algorithm.Receive(), BCRYPT_SHA256_ALGORITHM, nullptr, 0), path);
     UniqueHandle<HashTraits> hash;
     Check(provider.createHash(algorithm.Get(), hash.Receive(), nullptr, 0, nullptr, 0, 0), path);
 

@@ -5,8 +5,6 @@
 #include "core/text_file.h"
 #include "core/work_files.h"
 
-#include <windows.h>
-
 #include <algorithm>
 
 namespace tracking {
@@ -47,7 +45,7 @@ std::string EntryIdentity(const core::ChangeRecord& record) {
     identity += path;
     if (IsDeviceLine(record, path)) {
         identity += '=' + core::UpperCase(record.change == core::Change::Deleted ? record.oldData
-                                                                           : record.newData);
+                                                                                 : record.newData);
     }
     return identity;
 }

@@ -77,8 +77,8 @@ bool FillPlaceholders(std::string_view pattern, const Placeholders& placeholders
             continue;
         }
         const size_t close = pattern.find('}', i);
-        const std::string name =
-            core::UpperCase(pattern.substr(i + 1, close == std::string_view::npos ? 0 : close - i - 1));
+        const std::string name = core::UpperCase(
+            pattern.substr(i + 1, close == std::string_view::npos ? 0 : close - i - 1));
         const auto found = placeholders.find(name);
         // Braces that name no placeholder are a registry name's own ("{GUID}"
         // keys) only when they hold no letters a placeholder could have meant;

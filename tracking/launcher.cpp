@@ -153,7 +153,7 @@ void PrepareInstallFinishedSound() {
     // it in a session makes; looking now, silently, makes it before the
     // first picture rather than at the beep, between the pictures.
     if (auto ask = core::LazyProc<decltype(::SystemParametersInfoA)>("user32.dll",
-                                                                      "SystemParametersInfoA")) {
+                                                                     "SystemParametersInfoA")) {
         BOOL beepOn = FALSE;
         ask(SPI_GETBEEP, 0, &beepOn, 0);
     }

@@ -89,7 +89,8 @@ LoadedChoices ApplyLoadRules(const Settings& stored, std::vector<DriveRow> rows,
     choices.jsonReport = stored.jsonReport;
     choices.htmlReport = stored.htmlReport;
     choices.backgroundChanges = stored.backgroundChanges;
-    choices.quietLookSeconds = std::clamp<int32_t>(stored.quietLookSeconds, 0, kMaxQuietLookSeconds);
+    choices.quietLookSeconds =
+        std::clamp<int32_t>(stored.quietLookSeconds, 0, kMaxQuietLookSeconds);
     choices.backgroundList = stored.backgroundList;
     choices.redoReg = stored.redoReg;
     choices.undoReg = stored.undoReg;

@@ -17,9 +17,9 @@ TEST(UpperCase, FollowsTheSystemCaseTableInEveryScript) {
         const char* upper;
     } cases[] = {
         {"c:\\app\\mysystem.ini", "C:\\APP\\MYSYSTEM.INI"},
-        {"grüße\\élan", "GRÜßE\\ÉLAN"},          // ß has no one-letter capital: kept
+        {"grüße\\élan", "GRÜßE\\ÉLAN"},  // ß has no one-letter capital: kept
         {"привет\\αβγ", "ПРИВЕТ\\ΑΒΓ"},
-        {"istanbul", "ISTANBUL"},                // no language's rules: i is I, never İ
+        {"istanbul", "ISTANBUL"},  // no language's rules: i is I, never İ
         {"日本語.txt", "日本語.TXT"},
         {"", ""},
     };

@@ -117,8 +117,11 @@ for kind in "FILES AND DIRECTORIES" "REGISTRY KEYS" "REGISTRY KEY VALUES"; do
     <(report_block "$uninstall" "$kind DELETED")
 done
 check "the uninstall adds nothing" [ -z "$(main_blocks "$uninstall" | grep -E '^(FILES AND DIRECTORIES|REGISTRY KEYS|REGISTRY KEY VALUES) ADDED')" ]
+# Whatever Wine changed of its own went to the set-aside block (the checks
+# above keep it out of the main blocks); an install during which Wine changed
+# nothing says so.
 for report in "$install" "$uninstall"; do
-  check "${report##*/}: what Wine changed of its own is set aside" \
-    grep -q "^BACKGROUND CHANGES SET ASIDE: (" "$report"
+  check "${report##*/}: the report ends with what the list set aside" \
+    grep -q -E "^(BACKGROUND CHANGES SET ASIDE: \(|NO BACKGROUND CHANGES SET ASIDE)" "$report"
 done
 finish

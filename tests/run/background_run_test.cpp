@@ -171,7 +171,9 @@ TEST_P(BackgroundRun, WritersChangesAreSetAsideTheInstallersKeptAndNothingIsLost
     testsupport::WriteFileBytes(trigger, "");
     ASSERT_TRUE(WaitForFile(late));
     testsupport::RunSampleInstaller(work);
-    ::Sleep(1500);  // the writer changes its entries once more
+    // The writer changes its entries once more, at least two seconds after
+    // the control pictures: a disk picture tells a rewrite by its time.
+    ::Sleep(2500);
     ASSERT_EQ(tracking::RunAfterPhase(run, files), tracking::PhaseEnd::Completed);
     writer.Stop();
 

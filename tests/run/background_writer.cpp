@@ -35,8 +35,10 @@ int main(int argc, char** argv) {
     const char* late = argv[5];
     for (unsigned long tick = 1;; ++tick) {
         const std::string text = std::to_string(tick);
-        // Sizes that differ from tick to tick, so every write shows.
-        WriteText(file, text + std::string(tick % 7 + 1, '.'));
+        // Always the same size: a disk picture's stamp folds the size into
+        // the write time, so a size that changes with the time could cancel
+        // the change out. Writes two seconds apart always show.
+        WriteText(file, std::string(12 - text.size(), '0') + text);
         ::WritePrivateProfileStringA("Writer", "Tick", text.c_str(), ini);
         HKEY handle = nullptr;
         if (::RegCreateKeyExA(HKEY_CURRENT_USER, key, 0, nullptr, 0, KEY_SET_VALUE, nullptr,

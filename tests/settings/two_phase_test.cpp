@@ -76,6 +76,11 @@ protected:
     void TearDown() override {
         ::RegDeleteTreeA(HKEY_LOCAL_MACHINE, regPath.c_str());
         ::RegDeleteTreeA(HKEY_CURRENT_USER, kSettings.c_str());
+        // A run a test left stored keeps its work files beside the program;
+        // with its settings gone they would only wait for another test's run.
+        const tracking::WorkFileSet files =
+            tracking::MakeWorkFileSet(testsupport::BuiltProgram(""), {appIni, systemIni});
+        for (const std::string& name : tracking::WorkFileNames(files)) ::DeleteFileA(name.c_str());
     }
 
     std::string InstallerWork() const {
