@@ -197,9 +197,10 @@ TEST_F(WindowRun, AReportThatFailsAtTheEndIsWrittenToAnotherNameByInstallDoneAga
 TEST_F(WindowRun, AReportNameHeldOpenByAnotherProgramIsRefusedBeforeTheInstall) {
     SentrixWindow window("", "", Choices());
     const std::string reportName = WalkToSummary(window, installer, InstallerWork());
-    // An editor holds the file, sharing nothing.
-    const core::FileHandle held(::CreateFileA(reportName.c_str(), GENERIC_WRITE, 0, nullptr,
-                                              CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    // An editor holds the file, sharing nothing; it goes when the test ends.
+    const core::FileHandle held(::CreateFileA(reportName.c_str(), GENERIC_WRITE | DELETE, 0,
+                                              nullptr, CREATE_ALWAYS, FILE_FLAG_DELETE_ON_CLOSE,
+                                              nullptr));
     ASSERT_TRUE(held.Valid());
     PressFinish(window);
     const uidriver::ShownMessage box = uidriver::WaitForMessageBox(window.ProcessId());
@@ -237,6 +238,7 @@ TEST_F(WindowRun, ASecondWindowAndATrackAreRefusedWhileARunWaitsAndTheRunStaysRi
 
     ReportAndClose(window, reportName);
     EXPECT_TRUE(testsupport::SameLines(ReportLines(reportName), TrackReport()));
+    ::DeleteFileA(reportName.c_str());
 }
 
 TEST_F(WindowRun, AbortNoInstallDuringTheBeforePhaseStartsNothing) {
