@@ -116,9 +116,9 @@ int RunTrack(const Args& args) {
         if (tracking::RunAfterPhase(run, files) == tracking::PhaseEnd::Aborted) return AbortedRun();
     } catch (const core::IoError& e) {
         if (!tracking::IsReportOutput(run, e.Path())) throw;
-        tracking::DiscardPartialReport(run.reportName, options.reportExisted);
-        tracking::DiscardCompanionReports(run, options.jsonExisted, options.htmlExisted,
-                                          options.redoExisted, options.undoExisted);
+        tracking::DiscardPartialReport(run.reportName, options.existed.report);
+        tracking::DiscardCompanionReports(run, options.existed.json, options.existed.html,
+                                          options.existed.redoReg, options.existed.undoReg);
         if (KeepRunForAfter(run, files, e)) {
             cleanup.Keep();
         } else {
@@ -128,7 +128,7 @@ int RunTrack(const Args& args) {
     } catch (const core::CorruptSnapshot& e) {
         // A picture damaged while the installer ran: no report from it, and
         // the pictures stay for a look at what happened to them.
-        tracking::DiscardPartialReport(run.reportName, options.reportExisted);
+        tracking::DiscardPartialReport(run.reportName, options.existed.report);
         PrintMessage(e.Path() + ": " + e.what());
         KeepRun(cleanup, files);
         return kExitFailure;

@@ -99,6 +99,12 @@ bool LiesWithin(const std::string& inner, const std::string& outer) {
            core::LocaleEqual(std::string_view(inner).substr(0, prefix.size()), prefix);
 }
 
+// The files a run writes beside its report, each named by its option.
+struct NamedOutput {
+    std::string option;
+    std::string path;
+};
+
 // The capture folder's checks; nothing for an empty name.
 void CheckCaptureFolder(const std::string& capture, const std::vector<NamedOutput>& outputs,
                         const tracking::WorkFileSet& files) {
@@ -134,18 +140,9 @@ void CheckDescription(const std::string& description) {
 
 void CheckReport(TrackOptions& options) {
     tracking::WorkFileSet files = tracking::MakeWorkFileSet(core::ProgramDir(), options.iniFiles);
-    options.reportExisted = CheckReportDestination(options.report, files);
-    if (!options.json.empty())
-        options.jsonExisted = CheckOutputDestination("--json", options.json, files);
-    if (!options.html.empty())
-        options.htmlExisted = CheckOutputDestination("--html", options.html, files);
-    CheckUndoOutputs(options.redoReg, options.undoReg, options.capture,
-                     {{"--report", options.report},
-                      {"--json", options.json},
-                      {"--html", options.html},
-                      {"--redo-reg", options.redoReg},
-                      {"--undo-reg", options.undoReg}},
-                     files, options.redoExisted, options.undoExisted);
+    options.existed = CheckRunOutputs({options.report, options.json, options.html, options.redoReg,
+                                       options.undoReg, options.capture},
+                                      files);
 }
 
 void CheckProgram(TrackOptions& options, bool wantsProgram) {
@@ -262,10 +259,17 @@ std::string CaptureFolderName(const std::string& name) {
     return full;
 }
 
-void CheckUndoOutputs(const std::string& redoReg, const std::string& undoReg,
-                      const std::string& capture, const std::vector<NamedOutput>& outputs,
-                      const tracking::WorkFileSet& files, bool& redoExisted, bool& undoExisted) {
-    // Each new file is checked against every output named before it.
+ExistingOutputs CheckRunOutputs(const RunOutputs& names, const tracking::WorkFileSet& files) {
+    ExistingOutputs existed;
+    existed.report = CheckReportDestination(names.report, files);
+    if (!names.json.empty()) existed.json = CheckOutputDestination("--json", names.json, files);
+    if (!names.html.empty()) existed.html = CheckOutputDestination("--html", names.html, files);
+    const std::vector<NamedOutput> outputs = {{"--report", names.report},
+                                              {"--json", names.json},
+                                              {"--html", names.html},
+                                              {"--redo-reg", names.redoReg},
+                                              {"--undo-reg", names.undoReg}};
+    // Each .reg file is checked against every output named before it.
     for (size_t i = 0; i < outputs.size(); ++i) {
         const NamedOutput& output = outputs[i];
         if (output.path.empty() || (output.option != "--redo-reg" && output.option != "--undo-reg"))
@@ -277,9 +281,12 @@ void CheckUndoOutputs(const std::string& redoReg, const std::string& undoReg,
             }
         }
     }
-    CheckCaptureFolder(capture, outputs, files);
-    if (!redoReg.empty()) redoExisted = CheckOutputDestination("--redo-reg", redoReg, files);
-    if (!undoReg.empty()) undoExisted = CheckOutputDestination("--undo-reg", undoReg, files);
+    CheckCaptureFolder(names.capture, outputs, files);
+    if (!names.redoReg.empty())
+        existed.redoReg = CheckOutputDestination("--redo-reg", names.redoReg, files);
+    if (!names.undoReg.empty())
+        existed.undoReg = CheckOutputDestination("--undo-reg", names.undoReg, files);
+    return existed;
 }
 
 void CarryRecordingChoices(const TrackOptions& options, tracking::RunDescription& run) {

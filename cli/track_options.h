@@ -19,6 +19,16 @@
 
 namespace cli {
 
+// Which of a run's outputs had a file of its name before the run: a run that
+// fails removes only what it wrote itself.
+struct ExistingOutputs {
+    bool report = false;
+    bool json = false;
+    bool html = false;
+    bool redoReg = false;
+    bool undoReg = false;
+};
+
 struct TrackOptions {
     uint8_t trackMode = 1;  // --mode disk (1) | time (0)
     std::vector<std::string> watch;
@@ -44,11 +54,7 @@ struct TrackOptions {
     std::shared_ptr<const tracking::BackgroundList> loadedBackgroundList;
 
     // Found by the checks:
-    bool reportExisted = false;  // a file of the report's name was there
-    bool jsonExisted = false;    // the same for --json and --html
-    bool htmlExisted = false;
-    bool redoExisted = false;  // the same for --redo-reg and --undo-reg
-    bool undoExisted = false;
+    ExistingOutputs existed;                     // which outputs' names held a file already
     std::vector<std::string> iniMissingAtStart;  // watched INI files that did not exist
 };
 
@@ -94,22 +100,22 @@ bool CheckReportDestination(const std::string& report, const tracking::WorkFileS
 bool CheckOutputDestination(const std::string& option, const std::string& path,
                             const tracking::WorkFileSet& files);
 
-// The files a run writes beside its report, each named by its option.
-struct NamedOutput {
-    std::string option;
-    std::string path;
+// The names a run writes to, empty for an output not asked for.
+struct RunOutputs {
+    std::string report;
+    std::string json;
+    std::string html;
+    std::string redoReg;
+    std::string undoReg;
+    std::string capture;
 };
 
-// The checks of the files that act on a run's changes, made before anything
-// is recorded: --redo-reg and --undo-reg get the report's checks; none of
-// them names the report or another output of the run; the --capture folder
-// is not a file, is empty if it exists, can be made, and holds neither the
-// report, another output nor a work file. `outputs` lists every output of
-// the run, the report first. Sets `redoExisted` and `undoExisted`. Raises
-// UsageError or IoError as the report's checks do.
-void CheckUndoOutputs(const std::string& redoReg, const std::string& undoReg,
-                      const std::string& capture, const std::vector<NamedOutput>& outputs,
-                      const tracking::WorkFileSet& files, bool& redoExisted, bool& undoExisted);
+// Every check of a run's outputs, made before anything is recorded: each file
+// gets the report's checks; neither .reg file names the report or another
+// output of the run; the --capture folder is not a file, is empty if it
+// exists, can be made, and holds neither the report, another output nor a
+// work file. Raises UsageError or IoError as the report's checks do.
+ExistingOutputs CheckRunOutputs(const RunOutputs& outputs, const tracking::WorkFileSet& files);
 
 // The full name of a --capture folder, without a trailing backslash; raises
 // UsageError for an empty name or a device.

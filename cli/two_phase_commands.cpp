@@ -177,24 +177,11 @@ int RunAfter(const Args& args) {
 
     // The report is checked before the after-pictures: a name that cannot
     // work leaves the run stored, untouched, for another try.
-    bool reportExisted = false;
-    bool jsonExisted = false;
-    bool htmlExisted = false;
-    bool redoExisted = false;
-    bool undoExisted = false;
+    ExistingOutputs existed;
     try {
-        reportExisted = CheckReportDestination(run.reportName, files);
-        if (!run.jsonName.empty())
-            jsonExisted = CheckOutputDestination("--json", run.jsonName, files);
-        if (!run.htmlName.empty())
-            htmlExisted = CheckOutputDestination("--html", run.htmlName, files);
-        CheckUndoOutputs(run.redoRegName, run.undoRegName, run.captureFolder,
-                         {{"--report", run.reportName},
-                          {"--json", run.jsonName},
-                          {"--html", run.htmlName},
-                          {"--redo-reg", run.redoRegName},
-                          {"--undo-reg", run.undoRegName}},
-                         files, redoExisted, undoExisted);
+        existed = CheckRunOutputs({run.reportName, run.jsonName, run.htmlName, run.redoRegName,
+                                   run.undoRegName, run.captureFolder},
+                                  files);
     } catch (const core::IoError& e) {
         PrintMessage(e.Path() + ": " + e.what());
         PrintMessage("the run stays stored; 'sentrix-cli after --report FILE' writes its report");
@@ -208,14 +195,15 @@ int RunAfter(const Args& args) {
         end = tracking::RunAfterPhase(run, files);
     } catch (const core::IoError& e) {
         if (!tracking::IsReportOutput(run, e.Path())) throw;
-        tracking::DiscardPartialReport(run.reportName, reportExisted);
-        tracking::DiscardCompanionReports(run, jsonExisted, htmlExisted, redoExisted, undoExisted);
+        tracking::DiscardPartialReport(run.reportName, existed.report);
+        tracking::DiscardCompanionReports(run, existed.json, existed.html, existed.redoReg,
+                                          existed.undoReg);
         PrintMessage(e.Path() + ": " + e.what());
         PrintMessage("the run stays stored; 'sentrix-cli after --report FILE' writes its report");
         return kExitFailure;
     } catch (const core::CorruptSnapshot& e) {
         // A damaged picture gives no report; the run stays as it is, to be looked into.
-        tracking::DiscardPartialReport(run.reportName, reportExisted);
+        tracking::DiscardPartialReport(run.reportName, existed.report);
         PrintMessage(e.Path() + ": " + e.what());
         PrintMessage("no report written; the run stays stored");
         return kExitFailure;

@@ -137,8 +137,8 @@ TEST_F(TrackOptionsTest, JsonAndHtmlReportsAreCheckedAsTheReportIs) {
     const cli::TrackOptions options = Parse({"--json", dir / "r.json", "--html", dir / "old.html"});
     EXPECT_EQ(options.json, dir / "r.json");
     EXPECT_EQ(options.html, dir / "old.html");
-    EXPECT_FALSE(options.jsonExisted);
-    EXPECT_TRUE(options.htmlExisted);
+    EXPECT_FALSE(options.existed.json);
+    EXPECT_TRUE(options.existed.html);
     EXPECT_FALSE(testsupport::FileExists(dir / "r.json"));
     EXPECT_EQ(testsupport::ReadFileBytes(dir / "old.html"), "kept");
 }
