@@ -34,14 +34,8 @@ tracking::RunDescription BaseRun(uint8_t trackMode) {
     return run;
 }
 
-struct AfterOptions {
-    std::string report;
-    std::string json;
-    std::string html;
-    std::string redoReg;
-    std::string undoReg;
-    std::string capture;
-};
+// `after` takes new names for the run's outputs, and nothing else.
+using AfterOptions = RunOutputs;
 
 AfterOptions ParseAfterOptions(const Args& args) {
     AfterOptions options;
