@@ -22,7 +22,7 @@ constexpr int kDeepestStatusLevel = 3;
 // keeps its working text in a local.
 // A folder that is another watched root under another name (C:\ seen again
 // inside Z:\) is not entered: it is recorded once, as that root.
-void GatherSorted(std::wstring& longPath, int level, int64_t localOffset, const RootSet& roots,
+void GatherSorted(std::wstring& longPath, int level, const RootSet& roots,
                   FolderListing& listing) {
     FolderEntries entries(longPath);
     std::string name;
@@ -30,12 +30,13 @@ void GatherSorted(std::wstring& longPath, int level, int64_t localOffset, const 
         const WIN32_FIND_DATAW& entry = entries.Entry();
         if (entry.cFileName[0] == L'.') continue;
         const bool folder = IsFolder(entry);
-        const uint32_t size = folder ? 0 : entry.nFileSizeLow;
+        const uint64_t size =
+            folder ? 0 : (static_cast<uint64_t>(entry.nFileSizeHigh) << 32) | entry.nFileSizeLow;
         const bool enter = folder && !IsLinkedFolder(entry) && level < kDeepestLevel &&
                            !IsWatchedRootBelow(longPath, entry, roots);
         name.clear();
         AppendEntryName(name, entry);
-        listing.Add(name, entry.cFileName, StampValue(entry.ftLastWriteTime, size, localOffset),
+        listing.Add(name, entry.cFileName, StampValue(entry.ftLastWriteTime, size),
                     folder, enter);
     }
     listing.Sort();
@@ -91,11 +92,10 @@ private:
 void RecordDirectories(const std::string& snapshotPath, core::WatchList watchList,
                        const core::StatusProc& status, ListingAhead listingAhead) {
     core::TextWriter out(snapshotPath);
-    const int64_t localOffset = LocalTimeOffset();
     const RootSet roots(watchList);
     FoldersAhead ahead(
-        [localOffset, &roots](std::wstring& longPath, int level, FolderListing& listing) {
-            GatherSorted(longPath, level, localOffset, roots, listing);
+        [&roots](std::wstring& longPath, int level, FolderListing& listing) {
+            GatherSorted(longPath, level, roots, listing);
         },
         listingAhead);
     Recorder recorder(out, ahead, status);

@@ -1,6 +1,21 @@
 #pragma once
 // The 4-byte stamp of a directory snapshot entry: a digest of the entry's
 // last-write time and size that is safe to keep inside a text line.
+//
+// Definition. Let T be the last-write time as the file system gives it, in
+// UTC (100 ns ticks since 1601, all 64 bits), and S the size in bytes (all 64
+// bits; 0 for a folder). The stamp value is
+//     h = Mix(T XOR Mix(S + 0x9E3779B97F4A7C15)),   value = low32(h) XOR high32(h)
+// where Mix is the 64-bit finaliser x ^= x>>30; x *= 0xBF58476D1CE4E5B9;
+// x ^= x>>27; x *= 0x94D049BB133111EB; x ^= x>>31 (a bijection that spreads
+// every input bit over every output bit). A change of the time by one tick,
+// of the size by one byte, or of both at once gives an unrelated value, so two
+// different time-and-size pairs share a stamp only by chance (about 1 in 2^32),
+// never by a pattern of the edit. The local time zone plays no part: a change
+// of the zone or of daylight saving between two pictures changes no stamp.
+// Its four bytes are written least significant first, each of 0x00, 0x08,
+// 0x09, 0x0A, 0x0D and 0x1A raised by 0x20, so that no line end or control
+// byte appears. The stamp is only ever tested for equality.
 
 #include <windows.h>
 
@@ -8,22 +23,9 @@
 
 namespace files {
 
-// Added to a UTC file time to give the machine's local time, in 100 ns units.
-// Taken once per recording: the system converts every time with the bias of
-// the moment, so one offset gives the same result as converting each time.
-int64_t LocalTimeOffset();
+uint32_t StampValue(const FILETIME& lastWriteUtc, uint64_t size);
 
-// MS-DOS date (high 16 bits) and time (low 16 bits) of a local file time.
-// A time the DOS format cannot hold (before 1980 or after 2107) gives
-// kOutOfRangeDosTime, the same in every snapshot.
-uint32_t DosDateTime(int64_t localFileTime);
-inline constexpr uint32_t kOutOfRangeDosTime = 0x00210000;  // 1 January 1980, 00:00:00
-
-// DOS date-and-time of the local last-write time XOR the low 32 bits of the size.
-uint32_t StampValue(const FILETIME& lastWriteUtc, uint32_t sizeLow, int64_t localOffset);
-
-// The stamp's four bytes, least significant first, each of 0x00, 0x08, 0x09,
-// 0x0A, 0x0D and 0x1A raised by 0x20 so that no line end or control byte appears.
+// The stamp's four bytes, least significant first, with the control bytes raised.
 void EncodeStamp(uint32_t value, char out[4]);
 
 }  // namespace files

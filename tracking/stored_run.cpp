@@ -24,6 +24,7 @@ void WriteNamedFile(SettingsKey& key, std::string_view value, const std::string&
     if (!name.empty()) key.WriteString(kSurvivalSection, value, name);
 }
 constexpr std::string_view kQuietLookValue = "QuietLook";
+constexpr std::string_view kStampKindValue = "StampKind";
 constexpr std::string_view kBackgroundListValue = "BackgroundList";
 
 std::string WatchRootValue(size_t index) {
@@ -67,6 +68,7 @@ void WriteSurvivalValues(SettingsKey& key, std::string_view marker, const RunDes
     }
     if (!run.backgroundListName.empty())
         key.WriteString(kSurvivalSection, kBackgroundListValue, run.backgroundListName);
+    key.WriteInteger(kSurvivalSection, kStampKindValue, kCurrentStampKind);
     key.WriteString(kSurvivalSection, kMarkerValue, marker);
 }
 
@@ -104,6 +106,7 @@ StoredRun ReadStoredRun(const SettingsKey& key) {
     run.quietLookSeconds = static_cast<unsigned long>(std::clamp<int32_t>(
         key.ReadInteger(kSurvivalSection, kQuietLookValue, 0), 0, kMaxQuietLookSeconds));
     run.backgroundList = key.ReadString(kSurvivalSection, kBackgroundListValue, "");
+    run.stampKind = key.ReadInteger(kSurvivalSection, kStampKindValue, 0);
     return run;
 }
 
@@ -148,6 +151,12 @@ std::string WhyStoredRunCannotResume(const StoredRun& stored, const RunDescripti
     if (stored.watchRootsIncomplete) return "its watched folders are missing from the settings";
     if (run.trackMode == kTrackDiskContents && !core::IsExistingFile(files.directory[kBefore]))
         return "its before-picture " + files.directory[kBefore] + " is missing";
+    // Stamps of another kind differ for every file: the report would list
+    // the whole tree as changed.
+    if (run.trackMode == kTrackDiskContents && stored.stampKind != kCurrentStampKind)
+        return "its before-picture " + files.directory[kBefore] +
+               " was recorded by another version of Sentrix, whose file stamps this version "
+               "cannot compare";
     if (!IsDosExeType(run.exeType) && !core::IsExistingFile(files.registry[kBefore]))
         return "its before-picture " + files.registry[kBefore] + " is missing";
     for (const std::string& root : run.watchList) {

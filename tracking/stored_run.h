@@ -51,6 +51,9 @@ struct StoredRun {
     // none) and its list of background locations (empty: none).
     unsigned long quietLookSeconds = 0;
     std::string backgroundList;
+    // The kind of file stamp in its directory pictures: 0 for a run stored by
+    // an earlier version, whose stamps this version cannot compare.
+    int32_t stampKind = 0;
 
     ResumeKind Kind() const { return ResumeKindOf(marker); }
 };
@@ -77,10 +80,13 @@ void EraseStoredRun(SettingsKey& key);
 void StoreRun(SettingsKey& key, std::string_view marker, const RunDescription& run,
               std::optional<int32_t> exeType, const std::vector<DriveRow>& rows);
 
+// The stamp kind this version writes into directory pictures.
+inline constexpr int32_t kCurrentStampKind = 2;
+
 // Why the stored run cannot be finished, or empty when it can: a value it
 // needs that is missing (StartTime, a watched root), a before-picture that
-// is gone, a watched root that no longer exists, or the record of its quiet
-// look that is gone. `run` and `files` are
+// is gone or whose file stamps are of an earlier kind, a watched root that
+// no longer exists, or the record of its quiet look that is gone. `run` and `files` are
 // the run as it would be resumed.
 std::string WhyStoredRunCannotResume(const StoredRun& stored, const RunDescription& run,
                                      const WorkFileSet& files);

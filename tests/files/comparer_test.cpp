@@ -283,8 +283,9 @@ TEST_F(TreeChangeTest, SizeChangedTimeKept) {
     EXPECT_EQ(Run([&] { MakeFile(In("ABC.TXT"), 40, kOld); }), (Found{{}, {}, {In("ABC.TXT")}}));
 }
 
-TEST_F(TreeChangeTest, RewrittenWithinTheTwoSecondsOfTheStampIsNotSeen) {
-    EXPECT_EQ(Run([&] { MakeFile(In("ABC.TXT"), 4, {2001, 2, 3, 4, 5, 7}); }), Found{});
+TEST_F(TreeChangeTest, RewrittenWithTheSameSizeASecondLaterIsSeen) {
+    EXPECT_EQ(Run([&] { MakeFile(In("ABC.TXT"), 4, {2001, 2, 3, 4, 5, 7}); }),
+              (Found{{}, {}, {In("ABC.TXT")}}));
 }
 
 TEST_F(TreeChangeTest, NewFileInAFolderWhoseNameExtendsAnother) {

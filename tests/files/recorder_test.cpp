@@ -54,28 +54,41 @@ protected:
 
 // README.TXT, ABC with ABC.TXT beside it, A with A! beside it, and entries
 // whose names begin with "." that never show.
+constexpr filetests::LocalTime kReadmeTime{1997, 6, 15, 10, 30, 20};
+constexpr filetests::LocalTime kAbcTime{2001, 2, 3, 4, 5, 6};
+constexpr filetests::LocalTime kInnerTime{2010, 11, 12, 13, 14, 16};
+constexpr filetests::LocalTime kATime{2005, 5, 5, 5, 5, 4};
+
 void MakeSampleTree(const testsupport::TempDir& tree) {
-    MakeFile(tree / "README.TXT", 448, {1997, 6, 15, 10, 30, 20});
-    MakeFile(tree / ".profile", 3, {2001, 2, 3, 4, 5, 6});
+    MakeFile(tree / "README.TXT", 448, kReadmeTime);
+    MakeFile(tree / ".profile", 3, kAbcTime);
     ASSERT_TRUE(::CreateDirectoryA((tree / "ABC").c_str(), nullptr));
-    MakeFile(tree / "ABC\\inner.dat", 10, {2010, 11, 12, 13, 14, 16});
-    MakeFolder(tree / "ABC\\.cache", {2010, 11, 12, 13, 14, 16});
-    MakeFile(tree / "ABC\\.cache\\kept.bin", 1, {2010, 11, 12, 13, 14, 16});
-    MakeFolder(tree / "ABC", {2001, 2, 3, 4, 5, 6});
-    MakeFile(tree / "ABC.TXT", 5, {2001, 2, 3, 4, 5, 6});
-    MakeFolder(tree / "A!", {2005, 5, 5, 5, 5, 4});
-    MakeFile(tree / "A", 0x3000, {2005, 5, 5, 5, 5, 4});
+    MakeFile(tree / "ABC\\inner.dat", 10, kInnerTime);
+    MakeFolder(tree / "ABC\\.cache", kInnerTime);
+    MakeFile(tree / "ABC\\.cache\\kept.bin", 1, kInnerTime);
+    MakeFolder(tree / "ABC", kAbcTime);
+    MakeFile(tree / "ABC.TXT", 5, kAbcTime);
+    MakeFolder(tree / "A!", kATime);
+    MakeFile(tree / "A", 0x3000, kATime);
+}
+
+// The four stamp bytes of an entry of the sample tree: its time and size
+// (a folder's size is 0).
+std::string StampOf(filetests::LocalTime time, uint64_t size) {
+    char stamp[4];
+    files::EncodeStamp(files::StampValue(filetests::UtcOf(time), size), stamp);
+    return std::string(stamp, 4);
 }
 
 TEST_F(RecorderTest, SnapshotIsByteForByteTheHandMadeOne) {
     MakeSampleTree(tree_);
     const std::string expected = Root(tree_.Path()) +                     //
-                                 Entry('1', "\xA2\x18\xA5\x32", "A") +    // 0x3000 bytes
-                                 Entry('1', "\xA2\x28\xA5\x32", "A!") +   // 08 raised to 28
-                                 Entry('1', "\xA3\x20\x43\x2A", "ABC") +  // folder: size 0
-                                 Entry('2', "\xC2\x69\x6C\x3D", "inner.dat") +
-                                 Entry('1', "\xA6\x20\x43\x2A", "ABC.TXT") +
-                                 Entry('1', "\x2A\x52\xCF\x22", "README.TXT");  // 0A raised
+                                 Entry('1', StampOf(kATime, 0x3000), "A") +
+                                 Entry('1', StampOf(kATime, 0), "A!") +
+                                 Entry('1', StampOf(kAbcTime, 0), "ABC") +
+                                 Entry('2', StampOf(kInnerTime, 10), "inner.dat") +
+                                 Entry('1', StampOf(kAbcTime, 5), "ABC.TXT") +
+                                 Entry('1', StampOf(kReadmeTime, 448), "README.TXT");
     EXPECT_EQ(Record({tree_.Path()}), expected);
     // A second picture of the unchanged tree is the same file.
     EXPECT_EQ(Record({tree_.Path()}), expected);
@@ -85,7 +98,7 @@ TEST_F(RecorderTest, RootsComeInListOrderEachWithItsTree) {
     MakeSampleTree(tree_);
     const std::string sub = tree_ / "ABC";
     const std::string missing = tree_ / "NOWHERE";
-    const std::string expected = Root(sub) + Entry('1', "\xC2\x69\x6C\x3D", "inner.dat") +
+    const std::string expected = Root(sub) + Entry('1', StampOf(kInnerTime, 10), "inner.dat") +
                                  Root(missing) + Root(tree_.Path());
     const std::string bytes = Record({sub, missing, tree_.Path()});
     EXPECT_EQ(bytes.substr(0, expected.size()), expected);
@@ -262,9 +275,7 @@ TEST_F(RecorderTest, NamesEqualButForCaseBecomeOneEntryPerKind) {
     EXPECT_EQ(attributes.nFileSizeLow, lastSize);
     const std::string fileLine = testsupport::SplitCrLfLines(bytes)[1];
     char stamp[4];
-    files::EncodeStamp(files::StampValue(attributes.ftLastWriteTime,
-                                         static_cast<uint32_t>(lastSize), files::LocalTimeOffset()),
-                       stamp);
+    files::EncodeStamp(files::StampValue(attributes.ftLastWriteTime, lastSize), stamp);
     EXPECT_EQ(fileLine.substr(1, 4), std::string(stamp, 4));
 }
 

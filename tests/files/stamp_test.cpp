@@ -1,8 +1,8 @@
-// The stamp of a snapshot entry: DOS date and time of the local write time
-// XOR the size, four bytes with the control bytes raised.
+// The stamp of a snapshot entry: a mix of the full UTC write time and the
+// full size, four bytes with the control bytes raised.
 
 #include "files/stamp.h"
-#include "tests/files/tree_fixture.h"
+#include "tests/support/stamp_edits.h"
 
 #include <gtest/gtest.h>
 
@@ -10,59 +10,69 @@
 
 namespace {
 
-int64_t Ticks(const FILETIME& time) {
-    return static_cast<int64_t>((static_cast<uint64_t>(time.dwHighDateTime) << 32) |
-                                time.dwLowDateTime);
+FILETIME AsFileTime(uint64_t ticks) {
+    return {static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
 }
 
-FILETIME FileTimeOf(WORD year, WORD month, WORD day, WORD hour, WORD minute, WORD second) {
-    SYSTEMTIME system{};
-    system.wYear = year;
-    system.wMonth = month;
-    system.wDay = day;
-    system.wHour = hour;
-    system.wMinute = minute;
-    system.wSecond = second;
-    FILETIME time{};
-    EXPECT_TRUE(::SystemTimeToFileTime(&system, &time));
-    return time;
+std::string Encoded(uint64_t ticks, uint64_t size) {
+    char out[4];
+    files::EncodeStamp(files::StampValue(AsFileTime(ticks), size), out);
+    return std::string(out, 4);
 }
 
-TEST(Stamp, DosDateTimeAgreesWithTheSystemConversion) {
-    const FILETIME times[] = {
-        FileTimeOf(1980, 1, 1, 0, 0, 0),      FileTimeOf(1980, 1, 1, 0, 0, 1),
-        FileTimeOf(1997, 6, 15, 10, 30, 20),  FileTimeOf(2000, 2, 29, 23, 59, 59),
-        FileTimeOf(2024, 12, 31, 12, 0, 3),   FileTimeOf(2100, 3, 1, 1, 2, 3),
-        FileTimeOf(2107, 12, 31, 23, 59, 58),
-    };
-    for (const FILETIME& time : times) {
-        WORD date = 0, clock = 0;
-        ASSERT_TRUE(::FileTimeToDosDateTime(&time, &date, &clock));
-        EXPECT_EQ(files::DosDateTime(Ticks(time)), (static_cast<uint32_t>(date) << 16) | clock)
-            << Ticks(time);
+TEST(Stamp, EditsTheEarlierStampMissedChangeIt) {
+    std::vector<testsupport::StampEdit> edits = testsupport::EditsTheOldStampMissed();
+    // Beyond what a test can write to disk: a file grown by exactly 4 GiB.
+    edits.push_back({"4 GiB longer at the same time", 5, 5 + (uint64_t{1} << 32),
+                     edits[0].timeBefore, edits[0].timeBefore});
+    for (const testsupport::StampEdit& edit : edits) {
+        ASSERT_EQ(testsupport::OldStampValue(edit.timeBefore, edit.sizeBefore),
+                  testsupport::OldStampValue(edit.timeAfter, edit.sizeAfter))
+            << edit.what << ": not an edit the earlier stamp missed";
+        EXPECT_NE(Encoded(edit.timeBefore, edit.sizeBefore), Encoded(edit.timeAfter, edit.sizeAfter))
+            << edit.what;
     }
 }
 
-TEST(Stamp, TimesTheDosFormatCannotHoldGetOneFixedValue) {
-    const FILETIME outside[] = {
-        FileTimeOf(1601, 1, 1, 0, 0, 0),
-        FileTimeOf(1979, 12, 31, 23, 59, 59),
-        FileTimeOf(2108, 1, 1, 0, 0, 0),
-        FileTimeOf(30000, 1, 1, 0, 0, 0),
-    };
-    // (Wine's own conversion does not refuse all of these, so ours is checked alone.)
-    for (const FILETIME& time : outside) {
-        EXPECT_EQ(files::DosDateTime(Ticks(time)), files::kOutOfRangeDosTime);
+TEST(Stamp, OneTickOrOneByteApartNeverShareAStamp) {
+    // Neighbouring times and sizes around a few starting points: any small
+    // edit, in time, size or both, must give another stamp.
+    const uint64_t starts[] = {0, 1, 133'000'000'000'000'000ull, 0xFFFFFFFFull, ~0ull - 64};
+    for (const uint64_t time : starts) {
+        for (uint64_t size = 0; size < 64; ++size) {
+            const std::string stamp = Encoded(time, size);
+            for (uint64_t dt = 0; dt < 16; ++dt) {
+                for (uint64_t ds = 0; ds < 16; ++ds) {
+                    if (dt == 0 && ds == 0) continue;
+                    EXPECT_NE(stamp, Encoded(time + dt, size + ds))
+                        << time << "+" << dt << " / " << size << "+" << ds;
+                }
+            }
+        }
     }
-    // Beyond the signed range as well, the size still taken in.
-    const FILETIME huge{0xFFFFFFFF, 0xFFFFFFFF};
-    EXPECT_EQ(files::StampValue(huge, 7, 0), files::kOutOfRangeDosTime ^ 7);
 }
 
-TEST(Stamp, ReadmeExampleGivesItsValue) {
-    // README.TXT, 448 bytes, written 15 June 1997 10:30:20 local time.
-    const FILETIME written = filetests::UtcOf({1997, 6, 15, 10, 30, 20});
-    EXPECT_EQ(files::StampValue(written, 448, files::LocalTimeOffset()), 0x22CF520Au);
+TEST(Stamp, KnownValues) {
+    // Worked out from the definition, outside this code.
+    struct Case {
+        uint64_t time, size;
+        uint32_t value;
+    };
+    const Case cases[] = {
+        {0, 0, 0xB71D5699},
+        {133'000'000'000'000'000ull, 448, 0x8FAAACBF},
+        {133'000'000'000'000'001ull, 448, 0x0EE67479},
+        {125'000'000'000'000'000ull, 0, 0x0E0FCE96},
+        {~0ull, ~0ull, 0xF561922D},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(files::StampValue(AsFileTime(c.time), c.size), c.value) << c.time << " " << c.size;
+}
+
+TEST(Stamp, TheSameTimeAndSizeAlwaysGiveTheSameStamp) {
+    EXPECT_EQ(Encoded(133'000'000'000'000'000ull, 448), Encoded(133'000'000'000'000'000ull, 448));
+    // A folder's size is 0: its stamp follows its time alone.
+    EXPECT_NE(Encoded(133'000'000'000'000'000ull, 0), Encoded(133'000'000'000'000'001ull, 0));
 }
 
 TEST(Stamp, EncodingRaisesOnlyTheControlBytes) {

@@ -5,6 +5,7 @@
 #include "tests/support/file_fixtures.h"
 #include "tests/support/line_diff.h"
 #include "tests/support/sample_installer_run.h"
+#include "tests/support/stamp_edits.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/unix_link.h"
 #include "tests/support/wine_font_branches.h"
@@ -197,6 +198,30 @@ TEST_F(TrackRun, DiskContentsModeReportsEveryChangeOnce) {
     EXPECT_FALSE(testsupport::FileExists(testsupport::BuiltProgram("Sentrx$$.$$1")));
     EXPECT_FALSE(testsupport::FileExists(testsupport::BuiltProgram("REG$$$$$.$$2")));
     EXPECT_FALSE(testsupport::FileExists(testsupport::BuiltProgram("APP.$$1")));
+}
+
+// Edits whose size and time an earlier stamp folded into the same value,
+// made by the tracked installer itself: every one is a changed file.
+TEST_F(TrackRun, EveryEditIsAChangedFileHoweverSizeAndTimeMove) {
+    const std::vector<testsupport::StampEdit> edits = testsupport::EditsTheOldStampMissed();
+    std::string before, after;
+    Lines changed;
+    for (size_t i = 0; i < edits.size(); ++i) {
+        const std::string file = watched + "\\edit" + std::to_string(i) + ".dat";
+        before += " --rewrite " + Quoted(file) + " " + std::to_string(edits[i].sizeBefore) + " " +
+                  std::to_string(edits[i].timeBefore);
+        after += " --rewrite " + Quoted(file) + " " + std::to_string(edits[i].sizeAfter) + " " +
+                 std::to_string(edits[i].timeAfter);
+        changed.push_back(file);
+    }
+    Installer(before);
+    ProgramRun run = Track("--no-ini --watch " + Quoted(watched), installer, after);
+    ASSERT_EQ(run.exitCode, 0u) << run.err;
+    const Lines lines = ReportLines();
+    const auto block = std::find(lines.begin(), lines.end(),
+                                 "FILES CHANGED: (" + std::to_string(edits.size()) + ")");
+    ASSERT_NE(block, lines.end()) << testsupport::JoinCrLfLines(lines);
+    EXPECT_EQ(Lines(block + 1, block + 1 + static_cast<ptrdiff_t>(edits.size())), changed);
 }
 
 // One folder under two drive letters (C: and Wine's Z: view of the Linux

@@ -6,7 +6,7 @@
 //   sample_installer [--prepare] [--dir DIR] [--ini FILE] [--system-ini FILE]
 //                    [--reg HKCU|HKLM\PATH] [--child-delay MS]
 //                    [--linger-until FILE] [--wait-until FILE] [--exit-code N]
-//                    [--register NAME]
+//                    [--register NAME] [--rewrite FILE SIZE FILETIME]...
 //
 // With --child-delay the program starts a copy of itself that waits MS
 // milliseconds before it installs, and ends at once: an installer that
@@ -18,7 +18,9 @@
 // the exit code of an install that did its work. --register registers NAME
 // the way real installers do (--prepare takes it all away again): an Apps &
 // features entry, a service, a Run entry for the user, a file association
-// with its ProgID, and a folder added to the user's PATH.
+// with its ProgID, and a folder added to the user's PATH. --rewrite writes
+// FILE anew with SIZE bytes and sets its last-write time to FILETIME (decimal,
+// 100 ns since 1601, UTC): an edit whose size and time are chosen exactly.
 //
 // Started with no arguments, a copy reads them, one a line, from the file of
 // its own name with ".args" in place of ".exe", when there is one: the demo
@@ -27,6 +29,7 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -43,6 +46,12 @@ struct Options {
     bool lingering = false;   // this is the lingering copy
     std::string waitUntil;    // --wait-until: the file that ends this program after its work
     int exitCode = 0;
+    struct Rewrite {
+        std::string file;
+        uint64_t size;
+        uint64_t time;
+    };
+    std::vector<Rewrite> rewrites;
 };
 
 void Fail(const std::string& what) {
@@ -256,6 +265,20 @@ void Register(const std::string& name, const std::string& dir, bool prepare) {
     UserPath(folder + "\\bin", true);
 }
 
+// New content of the given size (a byte that differs from the last rewrite's)
+// and the given last-write time.
+void Rewrite(const Options::Rewrite& rewrite) {
+    static char fill = 'a';
+    WriteBytes(rewrite.file, std::string(rewrite.size, fill++));
+    HANDLE file = ::CreateFileA(rewrite.file.c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) Fail("cannot open " + rewrite.file);
+    const FILETIME time{static_cast<DWORD>(rewrite.time), static_cast<DWORD>(rewrite.time >> 32)};
+    const bool set = ::SetFileTime(file, nullptr, nullptr, &time);
+    ::CloseHandle(file);
+    if (!set) Fail("cannot set the time of " + rewrite.file);
+}
+
 Options Parse(int argc, char** argv) {
     Options options;
     for (int i = 1; i < argc; ++i) {
@@ -288,6 +311,11 @@ Options Parse(int argc, char** argv) {
             options.registerName = next();
         else if (arg == "--exit-code")
             options.exitCode = std::stoi(next());
+        else if (arg == "--rewrite") {
+            std::string file = next();
+            const uint64_t size = std::stoull(next());
+            options.rewrites.push_back({file, size, std::stoull(next())});
+        }
         else
             Fail("unknown argument " + arg);
     }
@@ -396,6 +424,7 @@ int main(int argc, char** argv) {
     if (!options.systemIni.empty()) SystemIni(options.systemIni, options.prepare);
     if (!options.reg.empty()) Registry(options.reg, options.prepare);
     if (!options.registerName.empty()) Register(options.registerName, options.dir, options.prepare);
+    for (const Options::Rewrite& rewrite : options.rewrites) Rewrite(rewrite);
     if (!options.lingerUntil.empty()) LeaveCopyRunning(options.lingerUntil);
     if (!options.waitUntil.empty()) WaitForFile(options.waitUntil);
     return options.exitCode;

@@ -213,6 +213,7 @@ TEST_F(StoredRunTest, AStoredRunWithMissingPartsIsNotResumed) {
     stored.marker = "YES";
     stored.hasStartTime = true;
     stored.watchRoots = run.watchList;
+    stored.stampKind = tracking::kCurrentStampKind;
     EXPECT_EQ(tracking::WhyStoredRunCannotResume(stored, run, files), "");
 
     struct Case {
@@ -228,6 +229,10 @@ TEST_F(StoredRunTest, AStoredRunWithMissingPartsIsNotResumed) {
                   "its watched folders are missing from the settings"},
              Case{"a watched folder gone", [&](auto&, auto&r) { r.watchList.push_back(gone); },
                   "its watched folder " + gone + " is missing"},
+             Case{"stored by an earlier version", [](auto&s, auto&) { s.stampKind = 0; },
+                  "its before-picture " + files.directory[tracking::kBefore] +
+                      " was recorded by another version of Sentrix, whose file stamps this "
+                      "version cannot compare"},
          }) {
         SCOPED_TRACE(c.what);
         tracking::StoredRun s = stored;

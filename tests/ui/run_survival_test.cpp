@@ -8,6 +8,7 @@
 #include "tests/support/temp_dir.h"
 #include "tests/ui/form_fixture.h"
 #include "tracking/exe_type.h"
+#include "tracking/stored_run.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +34,9 @@ void StoreStartTime(const SettingsFixture& settings, unsigned long long ticks) {
 }
 
 // The watched roots a run stores with its before-pictures.
+// The roots of a run stored by this version, with the stamp kind of its pictures.
 void StoreRoots(const SettingsFixture& settings, const std::vector<std::string>& roots) {
+    settings.Set("Survival", "StampKind", std::to_string(tracking::kCurrentStampKind));
     settings.Set("Survival", "WatchRoots", std::to_string(roots.size()));
     for (size_t i = 0; i < roots.size(); ++i)
         settings.Set("Survival", "WatchRoot" + std::to_string(i + 1), roots[i]);
