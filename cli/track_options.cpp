@@ -10,6 +10,7 @@
 #include "ini/ini_snapshot.h"
 #include "registry/ignore_list.h"
 #include "tracking/background_changes.h"
+#include "tracking/output_clash.h"
 #include "tracking/platform.h"
 #include "tracking/quiet_look.h"
 #include "tracking/report_destination.h"
@@ -99,26 +100,14 @@ bool LiesWithin(const std::string& inner, const std::string& outer) {
            core::LocaleEqual(std::string_view(inner).substr(0, prefix.size()), prefix);
 }
 
-// The files a run writes beside its report, each named by its option.
-struct NamedOutput {
-    std::string option;
-    std::string path;
-};
-
-// The capture folder's checks; nothing for an empty name.
-void CheckCaptureFolder(const std::string& capture, const std::vector<NamedOutput>& outputs,
-                        const tracking::WorkFileSet& files) {
+// The capture folder's own checks (the other outputs inside it are refused
+// with the run's outputs together); nothing for an empty name.
+void CheckCaptureFolder(const std::string& capture, const tracking::WorkFileSet& files) {
     if (capture.empty()) return;
     if (tracking::IsDeviceName(capture))
         throw UsageError("--capture " + capture + " names a device");
     if (std::string drive = tracking::MissingDriveOf(capture); !drive.empty()) {
         throw UsageError("--capture " + capture + ": there is no drive " + drive);
-    }
-    for (const NamedOutput& output : outputs) {
-        if (!output.path.empty() && LiesWithin(output.path, capture)) {
-            throw UsageError("--capture " + capture + " would hold the file of " + output.option +
-                             ", " + output.path);
-        }
     }
     for (const std::string& name : tracking::WorkFileNames(files)) {
         if (LiesWithin(name, capture)) {
@@ -259,29 +248,52 @@ std::string CaptureFolderName(const std::string& name) {
     return full;
 }
 
+namespace {
+
+// How the console names an output: by its option.
+std::string OptionOf(const tracking::RunOutput& output) {
+    switch (output.kind) {
+        case tracking::OutputKind::Report: return "--report";
+        case tracking::OutputKind::Json: return "--json";
+        case tracking::OutputKind::Html: return "--html";
+        case tracking::OutputKind::HtmlPart: return "--html's part file";
+        case tracking::OutputKind::RedoReg: return "--redo-reg";
+        case tracking::OutputKind::UndoReg: return "--undo-reg";
+        case tracking::OutputKind::Capture: return "--capture";
+    }
+    return {};
+}
+
+void RefuseOutputClash(const RunOutputs& names) {
+    const std::optional<tracking::OutputClash> clash = tracking::FindOutputClash(
+        tracking::RunOutputList(names.report, names.json, names.html, names.redoReg,
+                                names.undoReg, names.capture));
+    if (!clash) return;
+    const tracking::RunOutput& first = clash->first;
+    const tracking::RunOutput& second = clash->second;
+    switch (clash->why) {
+        case tracking::OutputClash::Why::SameFile:
+            throw UsageError(OptionOf(first) + " " + first.path + " is the file of " +
+                             OptionOf(second));
+        case tracking::OutputClash::Why::InsideCapture:
+            throw UsageError("--capture " + second.path + " would hold the file of " +
+                             OptionOf(first) + ", " + first.path);
+        case tracking::OutputClash::Why::TemporaryExists:
+            throw UsageError("--html " + names.html + " writes its page through " + first.path +
+                             ", which exists already: move that file or choose another name");
+    }
+}
+
+}  // namespace
+
 ExistingOutputs CheckRunOutputs(const RunOutputs& names, const tracking::WorkFileSet& files) {
+    // All outputs together first: nothing is probed for a run that cannot be.
+    RefuseOutputClash(names);
     ExistingOutputs existed;
     existed.report = CheckReportDestination(names.report, files);
     if (!names.json.empty()) existed.json = CheckOutputDestination("--json", names.json, files);
     if (!names.html.empty()) existed.html = CheckOutputDestination("--html", names.html, files);
-    const std::vector<NamedOutput> outputs = {{"--report", names.report},
-                                              {"--json", names.json},
-                                              {"--html", names.html},
-                                              {"--redo-reg", names.redoReg},
-                                              {"--undo-reg", names.undoReg}};
-    // Each .reg file is checked against every output named before it.
-    for (size_t i = 0; i < outputs.size(); ++i) {
-        const NamedOutput& output = outputs[i];
-        if (output.path.empty() || (output.option != "--redo-reg" && output.option != "--undo-reg"))
-            continue;
-        for (size_t j = 0; j < i; ++j) {
-            if (!outputs[j].path.empty() && core::LocaleEqual(outputs[j].path, output.path)) {
-                throw UsageError(output.option + " " + output.path + " is the file of " +
-                                 outputs[j].option);
-            }
-        }
-    }
-    CheckCaptureFolder(names.capture, outputs, files);
+    CheckCaptureFolder(names.capture, files);
     if (!names.redoReg.empty())
         existed.redoReg = CheckOutputDestination("--redo-reg", names.redoReg, files);
     if (!names.undoReg.empty())

@@ -10,6 +10,7 @@
 
 #include "core/file_exists.h"
 #include "core/io_error.h"
+#include "tracking/output_clash.h"
 #include "tracking/report_destination.h"
 #include "tracking/report_name.h"
 #include "tracking/settings.h"
@@ -19,6 +20,8 @@
 #include "ui/help_routing.h"
 
 #include <algorithm>
+#include <cctype>
+#include <optional>
 
 namespace ui {
 namespace {
@@ -122,8 +125,53 @@ void TForm1::SetReportName(const std::string& path) {
     SetText(kIdReportNameLabel, path);
 }
 
+namespace {
+
+// How the window names an output: by the box that asks for it.
+std::string LabelOf(const tracking::RunOutput& output) {
+    switch (output.kind) {
+        case tracking::OutputKind::Report: return "the report";
+        case tracking::OutputKind::Json: return "the JSON report";
+        case tracking::OutputKind::Html: return "the HTML report";
+        case tracking::OutputKind::HtmlPart: return "the HTML report's part file";
+        case tracking::OutputKind::RedoReg: return "the redo file";
+        case tracking::OutputKind::UndoReg: return "the undo file";
+        case tracking::OutputKind::Capture: return "the capture folder";
+    }
+    return {};
+}
+
+std::string Capitalised(std::string text) {
+    if (!text.empty()) text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+    return text;
+}
+
+std::string OutputClashProblem(const tracking::RunDescription& run) {
+    const std::optional<tracking::OutputClash> clash = tracking::FindOutputClash(
+        tracking::RunOutputList(run.reportName, run.jsonName, run.htmlName, run.redoRegName,
+                                run.undoRegName, run.captureFolder));
+    if (!clash) return {};
+    const tracking::RunOutput& first = clash->first;
+    const tracking::RunOutput& second = clash->second;
+    switch (clash->why) {
+        case tracking::OutputClash::Why::SameFile:
+            return Capitalised(LabelOf(first)) + " would be written to " + first.path +
+                   ", the file of " + LabelOf(second) + ".";
+        case tracking::OutputClash::Why::InsideCapture:
+            return "The capture folder " + second.path + " would hold " + LabelOf(first) + ", " +
+                   first.path + ".";
+        case tracking::OutputClash::Why::TemporaryExists:
+            return "The HTML report is written through " + first.path +
+                   ", which exists already: move that file or choose another name.";
+    }
+    return {};
+}
+
+}  // namespace
+
 std::string TForm1::ReportNameProblem() {
     const tracking::RunDescription run = DescribeRun();
+    if (std::string clash = OutputClashProblem(run); !clash.empty()) return clash;
     for (const std::string* name :
          {&run.reportName, &run.jsonName, &run.htmlName, &run.redoRegName, &run.undoRegName}) {
         if (name->empty()) continue;

@@ -181,6 +181,55 @@ TEST_F(TrackOptionsTest, UndoOutputsAreCheckedBeforeAnythingIsRecorded) {
     EXPECT_EQ(Parse({"--capture", dir / "empty"}).capture, dir / "empty");
 }
 
+// Every pair of outputs given one name, however spelt, is refused before
+// anything is made, and the file already there stays as it was.
+TEST_F(TrackOptionsTest, TwoOutputsWithOneNameAreRefusedTogether) {
+    const std::string a = dir / "a.out";
+    testsupport::WriteFileBytes(a, "kept");
+    const std::string upper = dir / "A.OUT";
+    struct Case {
+        Args args;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {{"--json", report}, "--json " + report + " is the file of --report"},
+        {{"--html", dir / "INSTALL.RPT"}, "--html " + dir / "INSTALL.RPT" + " is the file of --report"},
+        {{"--json", a, "--html", upper}, "--html " + upper + " is the file of --json"},
+        {{"--html", a, "--json", a + ".part"},
+         "--html's part file " + a + ".part is the file of --json"},
+        {{"--html", dir / "x.html", "--undo-reg", dir / "x.html.part"},
+         "--undo-reg " + dir / "x.html.part" + " is the file of --html's part file"},
+        {{"--redo-reg", a, "--undo-reg", dir / "sub\\..\\a.out"},
+         "--undo-reg " + a + " is the file of --redo-reg"},
+        {{"--redo-reg", upper, "--capture", a}, "--capture " + a + " is the file of --redo-reg"},
+        {{"--capture", dir / "cap", "--json", dir / "cap\\r.json"},
+         "--capture " + dir / "cap" + " would hold the file of --json, " + dir / "cap\\r.json"},
+    };
+    auto expectRefused = [&](const Case& c) {
+        SCOPED_TRACE(c.message);
+        try {
+            Parse(c.args);
+            ADD_FAILURE() << "accepted";
+        } catch (const cli::UsageError& e) {
+            EXPECT_EQ(e.what(), c.message);
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << e.what();
+        }
+        EXPECT_EQ(testsupport::ReadFileBytes(a), "kept");
+        EXPECT_FALSE(testsupport::FileExists(report));
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        EXPECT_NO_FATAL_FAILURE(expectRefused(c));
+    }
+    // A file of the user's where the HTML report keeps its part file.
+    testsupport::WriteFileBytes(a + ".part", "mine");
+    expectRefused({{"--html", a}, "--html " + a + " writes its page through " + a +
+                                      ".part, which exists already: move that file or choose "
+                                      "another name"});
+    EXPECT_EQ(testsupport::ReadFileBytes(a + ".part"), "mine");
+}
+
 TEST_F(TrackOptionsTest, AProgramInQuotesIsTakenWithoutThem) {
     program = "\"" + program + "\"";
     cli::TrackOptions options = Parse({"--no-ini"});

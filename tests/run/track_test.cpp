@@ -410,6 +410,9 @@ TEST_F(TrackRun, ABadReportProgramOrRootIsRefusedBeforeAnythingIsRecorded) {
         {"--watch \"\" --no-ini", rpt, installer, 2, "not an empty name"},
         {work + " --description \"one\ntwo\"", rpt, installer, 2, "one line"},
         {"--watch -- --no-ini", rpt, installer, 2, "--watch needs a value"},
+        {work + " --json " + Quoted(rpt), rpt, installer, 2, "is the file of --report"},
+        {work + " --json " + Quoted(dir / "x.out") + " --html " + Quoted(dir / "X.OUT"), rpt,
+         installer, 2, "is the file of --json"},
     };
     // held.rpt is open elsewhere without sharing it for writing.
     HANDLE held = ::CreateFileA((dir / "held.rpt").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,

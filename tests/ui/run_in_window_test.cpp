@@ -548,6 +548,29 @@ TEST_F(WindowRun, AReportNameThatCannotBeWrittenIsRefusedOnLeavingItsPage) {
     EXPECT_EQ(f->Page(), kOutputReport);
 }
 
+TEST_F(WindowRun, OutputsThatWouldShareAFileAreRefusedOnLeavingTheReportPage) {
+    f->WalkTo(kOutputReport);
+    const std::string page = watched + "\\out.html";
+    w().SetText(kIdPanelReportName, page);
+    w().SetChecked(kIdCbHtmlReport, true);
+    MessageCapture boxes;
+    f->Click(kIdBtnNext);
+    ASSERT_EQ(boxes.messages.size(), 1u);
+    EXPECT_EQ(boxes.messages[0].text,
+              "The HTML report would be written to " + page + ", the file of the report.");
+    EXPECT_EQ(f->Page(), kOutputReport);
+    // A file of the user's where the HTML report keeps its page meanwhile.
+    w().SetText(kIdPanelReportName, watched + "\\out.rpt");
+    testsupport::WriteFileBytes(page + ".part", "mine");
+    f->Click(kIdBtnNext);
+    ASSERT_EQ(boxes.messages.size(), 2u);
+    EXPECT_EQ(boxes.messages[1].text, "The HTML report is written through " + page +
+                                          ".part, which exists already: move that file or "
+                                          "choose another name.");
+    EXPECT_EQ(f->Page(), kOutputReport);
+    EXPECT_EQ(testsupport::ReadFileBytes(page + ".part"), "mine");
+}
+
 TEST_F(WindowRun, TheSummaryShowsTheReportNameWhenItsPageIsSkipped) {
     w().SetChecked(kIdCbSkipReportName, true);
     f->WalkTo(kFinalPage);

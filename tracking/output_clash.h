@@ -1,0 +1,41 @@
+#pragma once
+// The outputs of one run checked together: no two of them (the HTML report's
+// part file included) may be one file, none may lie inside the capture
+// folder, and the part file must not be a file that is already there. Both
+// front ends call it before anything is recorded and word what it finds.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tracking {
+
+enum class OutputKind { Report, Json, Html, HtmlPart, RedoReg, UndoReg, Capture };
+
+struct RunOutput {
+    OutputKind kind;
+    std::string path;
+};
+
+// The run's outputs in this order: report, JSON, HTML with its part file,
+// redo and undo files, capture folder; those not asked for (empty) left out.
+std::vector<RunOutput> RunOutputList(const std::string& report, const std::string& json,
+                                     const std::string& html, const std::string& redoReg,
+                                     const std::string& undoReg, const std::string& capture);
+
+struct OutputClash {
+    enum class Why {
+        SameFile,         // `first` and `second` name one file
+        InsideCapture,    // `first` would lie inside the capture folder `second`
+        TemporaryExists,  // `first` is a part file that exists already
+    };
+    Why why;
+    RunOutput first, second;
+};
+
+// The first clash among the outputs, or nothing. Names are compared in full,
+// case ignored, and by the file system's identity where both files exist
+// (another spelling, a short name, a link).
+std::optional<OutputClash> FindOutputClash(const std::vector<RunOutput>& outputs);
+
+}  // namespace tracking
