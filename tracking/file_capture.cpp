@@ -6,6 +6,7 @@
 #include "core/text.h"
 #include "core/text_file.h"
 #include "core/utf8.h"
+#include "tracking/report_destination.h"
 #include "tracking/report_outputs.h"
 
 #include <windows.h>
@@ -115,13 +116,41 @@ size_t Depth(const std::string& path) {
     return static_cast<size_t>(std::count(path.begin(), path.end(), '\\'));
 }
 
+// Whether a name part would be altered by the usual path rules, which drop
+// trailing blanks and dots and read a device name (CON, NUL.txt, COM1) as
+// the device: "data " would become "data", the file beside it.
+bool AlteredByUsualForm(std::string_view part) {
+    if (part.empty() || part == "." || part == "..") return false;
+    return part.back() == ' ' || part.back() == '.' || IsDeviceName(std::string(part));
+}
+
+bool NeedsLiteralForm(const std::string& path) {
+    if (path.size() >= MAX_PATH) return true;
+    size_t start = 0;
+    while (start <= path.size()) {
+        const size_t end = std::min(path.find('\\', start), path.size());
+        if (AlteredByUsualForm(std::string_view(path).substr(start, end - start))) return true;
+        start = end + 1;
+    }
+    return false;
+}
+
 // A path as a batch line quotes it: "%" doubled, since the script would
-// read it as the start of a variable; from 260 characters on in the long
-// form (with the \\?\ prefix), which del and rd take.
+// read it as the start of a variable; in the literal form (\\?\, or
+// \\?\UNC\ for a share), which del and rd take as it stands, from 260
+// characters on and wherever the usual form would name another file.
 std::string ScriptPath(const std::string& path) {
     std::string quoted = "\"";
-    if (path.size() >= MAX_PATH && path.rfind("\\\\", 0) != 0) quoted += "\\\\?\\";
-    for (char c : path) {
+    std::string_view rest = path;
+    if (NeedsLiteralForm(path) && !path.starts_with("\\\\?\\")) {
+        if (path.starts_with("\\\\")) {
+            quoted += "\\\\?\\UNC\\";
+            rest.remove_prefix(2);
+        } else {
+            quoted += "\\\\?\\";
+        }
+    }
+    for (char c : rest) {
         quoted += c;
         if (c == '%') quoted += '%';
     }

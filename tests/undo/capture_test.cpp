@@ -3,6 +3,7 @@
 
 #include "core/file_hash.h"
 #include "core/handles.h"
+#include "core/long_path.h"
 #include "tests/support/console_run.h"
 #include "tests/support/file_fixtures.h"
 #include "tests/support/temp_dir.h"
@@ -133,6 +134,47 @@ TEST_F(Capture, UndoLeavesAFolderThatIsNotEmpty) {
     tracking::CaptureFiles(capture, {root}, records);
     testsupport::RunProgram("cmd.exe /c \"\"" + capture + "\\undo.cmd\"\"");
     EXPECT_TRUE(testsupport::FileExists(root + "\\New Folder\\Deeper\\inside.dat"));
+}
+
+// Names the usual path rules would alter ("data " read as "data", "con.txt"
+// as the console) are deleted as they stand, and their namesakes that were
+// there before stay.
+TEST_F(Capture, UndoDeletesOnlyTheAddedNameNotItsNamesake) {
+    auto exists = [](const std::string& path) {
+        return ::GetFileAttributesW(core::LongPath(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+    };
+    auto make = [](const std::string& path, bool folder) {
+        if (folder) {
+            ASSERT_TRUE(::CreateDirectoryW(core::LongPath(path).c_str(), nullptr)) << path;
+            return;
+        }
+        core::FileHandle file(::CreateFileW(core::LongPath(path).c_str(), GENERIC_WRITE, 0,
+                                            nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+        ASSERT_TRUE(file) << path;
+    };
+    const std::vector<std::string> namesakes = {"data", "keep", "dir", "dir\\inside.txt"};
+    for (const std::string& name : namesakes) make(root + "\\" + name, name == "dir");
+    struct Added {
+        std::string name;
+        bool folder;
+    };
+    const std::vector<Added> added = {
+        {"data ", false}, {"keep.", false}, {"dir ", true}, {"dir \\in blank.txt", false},
+        {"con.txt", false}, {"sub.", true},
+    };
+    core::ChangeRecords records;
+    for (const Added& a : added) {
+        make(root + "\\" + a.name, a.folder);
+        records.push_back(FileRecord(core::Change::Added, root, a.name));
+    }
+    tracking::CaptureFiles(capture, {root}, records);
+    testsupport::ProgramRun run =
+        testsupport::RunProgram("cmd.exe /c \"\"" + capture + "\\undo.cmd\"\"");
+    EXPECT_EQ(run.exitCode, 0u) << run.out << run.err;
+    for (const Added& a : added)
+        EXPECT_FALSE(exists(root + "\\" + a.name)) << "still there: [" << a.name << "]\n" << run.out;
+    for (const std::string& name : namesakes)
+        EXPECT_TRUE(exists(root + "\\" + name)) << "deleted: " << name << "\n" << run.out;
 }
 
 }  // namespace
