@@ -7,6 +7,9 @@ namespace core {
 IoError::IoError(unsigned long code, std::string path)
     : std::runtime_error(IoErrorText(code)), code_(code), path_(std::move(path)) {}
 
+IoError::IoError(unsigned long code, std::string path, const std::string& text)
+    : std::runtime_error(text), code_(code), path_(std::move(path)) {}
+
 std::string IoErrorText(unsigned long code) {
     switch (code) {
     case ERROR_FILE_NOT_FOUND:
@@ -25,6 +28,11 @@ std::string IoErrorText(unsigned long code) {
     case ERROR_DISK_FULL:
     case ERROR_HANDLE_DISK_FULL:
         return "Disk full";
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+        return "another program holds it open";
+    case ERROR_FILENAME_EXCED_RANGE:
+        return "the name is too long";
     default:
         return "I/O error " + std::to_string(code);
     }

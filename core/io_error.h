@@ -10,6 +10,9 @@ namespace core {
 class IoError : public std::runtime_error {
 public:
     IoError(unsigned long code, std::string path);
+    // With a text of its own where the cause is known better than the code
+    // tells ("its folder does not exist").
+    IoError(unsigned long code, std::string path, const std::string& text);
 
     unsigned long Code() const noexcept { return code_; }
     // The file the failure concerns; empty when unknown.
@@ -21,7 +24,8 @@ private:
 };
 
 // "File not found", "Invalid filename", "Too many open files", "File access
-// denied", "Read beyond end of file", "Disk full", otherwise "I/O error N".
+// denied", "Read beyond end of file", "Disk full", "another program holds it
+// open", "the name is too long", otherwise "I/O error N".
 std::string IoErrorText(unsigned long code);
 
 // Raises IoError for the calling thread's last error.

@@ -2,6 +2,7 @@
 
 #include "core/handles.h"
 #include "core/io_error.h"
+#include "core/long_path.h"
 #include "core/locale_compare.h"
 #include "core/text.h"
 #include "files/folder_identity.h"
@@ -10,6 +11,7 @@
 #include <windows.h>
 
 #include <array>
+#include <vector>
 
 namespace tracking {
 namespace {
@@ -63,42 +65,80 @@ std::string MissingDriveOf(const std::string& path) {
     return ::GetDriveTypeA(root.c_str()) == DRIVE_NO_ROOT_DIR ? path.substr(0, 2) : std::string();
 }
 
+namespace {
+
+bool FolderExists(const std::string& path) {
+    const DWORD attributes = ::GetFileAttributesW(core::LongPath(path).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// The failure of a file or folder that could not be made: a folder on the
+// way that is missing is said in words.
+[[noreturn]] void RaiseNotMade(const std::string& path) {
+    const DWORD error = ::GetLastError();
+    const std::string folder(core::FolderPart(path));
+    if (error == ERROR_PATH_NOT_FOUND && !folder.empty() && !FolderExists(folder))
+        throw core::IoError(error, path, "its folder does not exist");
+    throw core::IoError(error != ERROR_SUCCESS ? error : ERROR_GEN_FAILURE, path);
+}
+
+}  // namespace
+
 bool ProbeReportDestination(const std::string& path) {
-    core::FileHandle created(::CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+    const std::wstring longPath = core::LongPath(path);
+    core::FileHandle created(::CreateFileW(longPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                            FILE_ATTRIBUTE_NORMAL, nullptr));
     if (created) {
         created.Reset();
-        ::DeleteFileA(path.c_str());
+        ::DeleteFileW(longPath.c_str());
         return false;
     }
     const DWORD error = ::GetLastError();
-    if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) {
-        throw core::IoError(error, path);
-    }
+    if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) RaiseNotMade(path);
     // Opened as the report writer opens it, so that a file another program
     // holds, or one without the right to write, is found out now.
-    core::FileHandle existing(::CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    core::FileHandle existing(::CreateFileW(longPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ,
+                                            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!existing) core::RaiseLastIoError(path);
     return true;
 }
 
 std::string ProbeCaptureFolder(const std::string& folder) {
-    const DWORD attributes = ::GetFileAttributesA(folder.c_str());
+    const DWORD attributes = ::GetFileAttributesW(core::LongPath(folder).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) {
-        if (!::CreateDirectoryA(folder.c_str(), nullptr)) core::RaiseLastIoError(folder);
-        ::RemoveDirectoryA(folder.c_str());
+        // The capture makes the folders on the way; the probe makes them
+        // too and takes away again what it made.
+        std::vector<std::string> made;
+        for (std::string step = folder; !step.empty() && !FolderExists(step);) {
+            made.push_back(step);
+            const std::string parent(core::FolderPart(step));
+            if (parent.size() >= step.size()) break;
+            step = parent;
+            while (step.size() > 3 && step.back() == '\\') step.pop_back();
+        }
+        auto removeMade = [&] {
+            for (const std::string& name : made) ::RemoveDirectoryW(core::LongPath(name).c_str());
+        };
+        for (auto it = made.rbegin(); it != made.rend(); ++it) {
+            if (!::CreateDirectoryW(core::LongPath(*it).c_str(), nullptr)) {
+                const DWORD error = ::GetLastError();
+                removeMade();
+                ::SetLastError(error);
+                RaiseNotMade(*it == folder ? folder : *it);
+            }
+        }
+        removeMade();
         return {};
     }
     if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) return "is a file";
-    WIN32_FIND_DATAA found;
+    WIN32_FIND_DATAW found;
     core::FindHandle find(
-        ::FindFirstFileA((core::WithTrailingBackslash(folder) + "*").c_str(), &found));
+        ::FindFirstFileW(core::LongPath(core::WithTrailingBackslash(folder) + "*").c_str(), &found));
     if (!find) core::RaiseLastIoError(folder);
     do {
-        const std::string_view name = found.cFileName;
-        if (name != "." && name != "..") return "is not empty";
-    } while (::FindNextFileA(find.Get(), &found));
+        const std::wstring_view name = found.cFileName;
+        if (name != L"." && name != L"..") return "is not empty";
+    } while (::FindNextFileW(find.Get(), &found));
     return {};
 }
 

@@ -200,11 +200,6 @@ std::string TForm1::ReportFileProblem(const std::string& name) {
     try {
         tracking::ProbeReportDestination(name);
     } catch (const core::IoError& failure) {
-        const size_t slash = name.find_last_of('\\');
-        if (slash != std::string::npos && !core::IsExistingFolder(name.substr(0, slash + 1)))
-            return "The report cannot be written to " + name + ": its folder does not exist.";
-        if (failure.Code() == ERROR_SHARING_VIOLATION || failure.Code() == ERROR_LOCK_VIOLATION)
-            return "The report cannot be written to " + name + ": another program holds it open.";
         return "The report cannot be written to " + name + ": " + failure.what() + ".";
     }
     return {};

@@ -35,8 +35,8 @@ TEST(IoError, RealFailuresGiveTheTextOfTheirCause) {
     EXPECT_EQ(FailureText([&] { core::TextWriter{dir / "no\\such\\folder.txt"}; }),
               "Invalid filename");
     EXPECT_EQ(FailureText([&] { core::TextWriter{folder}; }), "File access denied");
-    EXPECT_EQ(FailureText([&] { core::TextWriter{locked}; }), "I/O error 32");
-    EXPECT_EQ(FailureText([&] { core::TextReader{locked}; }), "I/O error 32");
+    EXPECT_EQ(FailureText([&] { core::TextWriter{locked}; }), "another program holds it open");
+    EXPECT_EQ(FailureText([&] { core::TextReader{locked}; }), "another program holds it open");
     EXPECT_EQ(FailureText([&] { core::TextWriter{dir / "bad<name>.txt"}; }), "Invalid filename");
 }
 
@@ -70,6 +70,8 @@ TEST(IoError, TextsOfTheOtherCauses) {
     EXPECT_EQ(core::IoErrorText(ERROR_HANDLE_EOF), "Read beyond end of file");
     EXPECT_EQ(core::IoErrorText(ERROR_DISK_FULL), "Disk full");
     EXPECT_EQ(core::IoErrorText(ERROR_HANDLE_DISK_FULL), "Disk full");
+    EXPECT_EQ(core::IoErrorText(ERROR_FILENAME_EXCED_RANGE), "the name is too long");
+    EXPECT_EQ(core::IoErrorText(ERROR_LOCK_VIOLATION), "another program holds it open");
     EXPECT_EQ(core::IoErrorText(1117), "I/O error 1117");
 }
 

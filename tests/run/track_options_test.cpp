@@ -176,6 +176,10 @@ TEST_F(TrackOptionsTest, UndoOutputsAreCheckedBeforeAnythingIsRecorded) {
     EXPECT_EQ(options.capture, dir / "new");
     EXPECT_FALSE(testsupport::FileExists(dir / "r.reg"));
     EXPECT_EQ(::GetFileAttributesA((dir / "new").c_str()), INVALID_FILE_ATTRIBUTES);
+    // Folders on the way are made by the capture: the check makes and takes
+    // them away again.
+    EXPECT_EQ(Parse({"--capture", dir / "made\\on the way"}).capture, dir / "made\\on the way");
+    EXPECT_EQ(::GetFileAttributesA((dir / "made").c_str()), INVALID_FILE_ATTRIBUTES);
     // An empty folder that exists takes the capture.
     ASSERT_TRUE(::CreateDirectoryA((dir / "empty").c_str(), nullptr));
     EXPECT_EQ(Parse({"--capture", dir / "empty"}).capture, dir / "empty");
@@ -343,7 +347,7 @@ TEST(ReportDestination, TheProbeLeavesNothingBehindAndAnExistingFileAsItIs) {
         tracking::ProbeReportDestination(dir / "no folder\\x.rpt");
         ADD_FAILURE() << "a report in a missing folder passed";
     } catch (const core::IoError& e) {
-        EXPECT_STREQ(e.what(), "Invalid filename");
+        EXPECT_STREQ(e.what(), "its folder does not exist");
         EXPECT_EQ(e.Path(), dir / "no folder\\x.rpt");
     }
 
@@ -351,7 +355,12 @@ TEST(ReportDestination, TheProbeLeavesNothingBehindAndAnExistingFileAsItIs) {
     HANDLE held = ::CreateFileA((dir / "old.rpt").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                 OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
-    EXPECT_THROW(tracking::ProbeReportDestination(dir / "old.rpt"), core::IoError);
+    try {
+        tracking::ProbeReportDestination(dir / "old.rpt");
+        ADD_FAILURE() << "a held report passed";
+    } catch (const core::IoError& e) {
+        EXPECT_STREQ(e.what(), "another program holds it open");
+    }
     ::CloseHandle(held);
 }
 

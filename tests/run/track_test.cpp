@@ -374,7 +374,7 @@ TEST_F(TrackRun, AReportThatCannotBeCreatedIsAFailureNotASuccess) {
     report = dir / "no such folder\\install.rpt";
     ProgramRun run = Track("--watch " + Quoted(watched) + " --no-ini", installer, "");
     EXPECT_EQ(run.exitCode, 1u);
-    EXPECT_NE(run.err.find("Invalid filename"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("install.rpt: its folder does not exist"), std::string::npos) << run.err;
     ExpectNothingRecorded(run, "a report in a missing folder");
     ProgramRun after =
         testsupport::RunProgram(Quoted(testsupport::BuiltProgram("sentrix-cli.exe")) + " after");
@@ -402,7 +402,7 @@ TEST_F(TrackRun, ABadReportProgramOrRootIsRefusedBeforeAnythingIsRecorded) {
         {work, testsupport::BuiltProgram("REG$$$$$.$$1"), installer, 2, "work file"},
         {work, testsupport::BuiltProgram("SYSTEM.$$2"), installer, 2, "work file"},
         {work, watched, installer, 2, "is a folder"},
-        {work, dir / "no such folder\\install.rpt", installer, 1, "Invalid filename"},
+        {work, dir / "no such folder\\install.rpt", installer, 1, "its folder does not exist"},
         {work, dir / "held.rpt", installer, 1, "held.rpt: "},
         {work, rpt, dir / "readme.exe", 2, "Not an executable file"},
         {work, rpt, dir / "nothere.exe", 2, "File does not exist"},

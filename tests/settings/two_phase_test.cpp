@@ -298,7 +298,7 @@ TEST_F(TwoPhaseRun, AReportThatCannotBeWrittenKeepsTheRunForAnotherName) {
     std::string missingFolder = dir / "no such folder\\x.rpt";
     ProgramRun refused = Cli("before " + Options("disk") + " --report " + Quoted(missingFolder));
     EXPECT_EQ(refused.exitCode, 1u);
-    EXPECT_NE(refused.err.find("Invalid filename"), std::string::npos) << refused.err;
+    EXPECT_NE(refused.err.find("x.rpt: its folder does not exist"), std::string::npos) << refused.err;
     EXPECT_FALSE(SurvivalExists());
     EXPECT_FALSE(WorkFile("REG$$$$$.$$1"));
 
