@@ -8,6 +8,7 @@
 #include "core/utf8.h"
 #include "tracking/report_destination.h"
 #include "tracking/report_outputs.h"
+#include "tracking/set_aside_report.h"
 
 #include <windows.h>
 
@@ -216,12 +217,13 @@ std::string ScriptBytes(const std::vector<std::string>& lines) {
 }
 
 void WriteUndoScript(const std::string& path, std::vector<const core::ChangeRecord*> added,
-                     const std::vector<const core::ChangeRecord*>& kept) {
+                     const std::vector<const core::ChangeRecord*>& kept, size_t leftOut) {
     // Deepest first: a folder's files and subfolders go before the folder.
     std::stable_sort(added.begin(), added.end(),
                      [](const auto* a, const auto* b) { return Depth(a->path) > Depth(b->path); });
     std::vector<std::string> lines = {"@echo off",
                                       "rem Deletes the files and folders the install added."};
+    if (leftOut != 0) lines.push_back("rem " + LeftOutNote(leftOut, "file", "this script"));
     for (const core::ChangeRecord* record : added) {
         // A folder goes only when it is empty: what was put in it since stays.
         lines.push_back((IsFolder(record->path) ? "rd " : "del /f /q /a ") +
@@ -263,7 +265,7 @@ std::vector<std::string> CaptureSubfolders(const core::WatchList& roots) {
 }
 
 void CaptureFiles(const std::string& folder, const core::WatchList& roots,
-                  const core::ChangeRecords& diskRecords) {
+                  const core::ChangeRecords& diskRecords, size_t leftOut) {
     CreateFolders(folder);
     const std::vector<std::string> subfolders = CaptureSubfolders(roots);
     std::vector<Copy> copies;
@@ -296,10 +298,14 @@ void CaptureFiles(const std::string& folder, const core::WatchList& roots,
         manifest["notRestorable"].push_back(
             {{"path", core::ToUtf8(record->path)}, {"change", ChangeText(record->change)}});
     }
+    if (leftOut != 0) {
+        manifest["setAside"] = {{"leftOut", leftOut},
+                                {"note", LeftOutNote(leftOut, "file", "this capture")}};
+    }
     core::TextWriter out(folder + "\\" + std::string(kCaptureManifestName));
     out.WriteLine(manifest.dump(1));
     out.Close();
-    WriteUndoScript(folder + "\\" + std::string(kCaptureUndoScriptName), added, kept);
+    WriteUndoScript(folder + "\\" + std::string(kCaptureUndoScriptName), added, kept, leftOut);
 }
 
 namespace {
@@ -310,9 +316,10 @@ public:
 
     void Begin(const RunDescription& run, const ReportTime&) override { roots_ = run.watchList; }
 
+    // The installer's files alone: the set-aside block is the report's.
     void Block(const ReportBlock& block, size_t) override {
-        if (block.kind != BlockKind::Disk) return;
-        CaptureFiles(folder_, roots_, block.records);
+        if (block.kind != BlockKind::Disk || block.setAside) return;
+        CaptureFiles(folder_, roots_, block.records, block.leftOut);
     }
 
     void End(const InstallSummary&) override {}

@@ -24,9 +24,11 @@ std::vector<std::string> CaptureSubfolders(const core::WatchList& roots);
 // copies the added and changed files, then writes manifest.json (each copy's
 // path, size, times, attributes and SHA-256, or why no copy was made; the
 // entries undo.cmd cannot restore) and undo.cmd. A file that cannot be read
-// is listed with its reason. Raises IoError for a file of the capture
-// itself that cannot be written.
+// is listed with its reason. When `leftOut` file changes were set aside as
+// background (not in `diskRecords`), manifest.json ("setAside") and a rem
+// line of undo.cmd say so. Raises IoError for a file of the capture itself
+// that cannot be written.
 void CaptureFiles(const std::string& folder, const core::WatchList& roots,
-                  const core::ChangeRecords& diskRecords);
+                  const core::ChangeRecords& diskRecords, size_t leftOut = 0);
 
 }  // namespace tracking

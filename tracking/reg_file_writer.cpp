@@ -5,6 +5,7 @@
 #include "core/text_file.h"
 #include "registry/full_data.h"
 #include "tracking/report_outputs.h"
+#include "tracking/set_aside_report.h"
 
 #include <windows.h>
 
@@ -120,8 +121,11 @@ std::wstring DataPart(const registry::FullValue& value) {
 
 class RegFileText {
 public:
-    RegFileText(RegFileKind kind, const registry::FullValues& full) : kind_(kind), full_(full) {
+    RegFileText(RegFileKind kind, const registry::FullValues& full, size_t leftOut)
+        : kind_(kind), full_(full) {
         text_ = std::wstring(kFirstLine) + L"\r\n";
+        if (leftOut != 0)
+            text_ += L"; " + core::Wide(LeftOutNote(leftOut, "registry", "this file")) + L"\r\n";
     }
 
     void Add(const core::ChangeRecord& record) {
@@ -197,13 +201,14 @@ std::unordered_set<std::string> WantedValues(const core::ChangeRecords& records,
 }  // namespace
 
 RegFileGaps WriteRegFile(const std::string& path, RegFileKind kind,
-                         const core::ChangeRecords& records, const std::string& fullDataPath) {
+                         const core::ChangeRecords& records, const std::string& fullDataPath,
+                         size_t leftOut) {
     registry::FullValues full;
     std::unordered_set<std::string> wanted = WantedValues(records, kind);
     if (!wanted.empty() && !fullDataPath.empty() && core::IsExistingFile(fullDataPath)) {
         full = registry::ReadFullData(fullDataPath, wanted);
     }
-    RegFileText text(kind, full);
+    RegFileText text(kind, full, leftOut);
     for (const core::ChangeRecord& record : records) text.Add(record);
     WriteUtf16File(path, text.Text());
     return std::move(text.Gaps());
@@ -222,9 +227,10 @@ public:
 
     void Begin(const RunDescription&, const ReportTime&) override {}
 
+    // The installer's registry changes alone: the set-aside block is the report's.
     void Block(const ReportBlock& block, size_t) override {
-        if (block.kind != BlockKind::Registry) return;
-        WriteRegFile(path_, kind_, block.records, fullDataPath_);
+        if (block.kind != BlockKind::Registry || block.setAside) return;
+        WriteRegFile(path_, kind_, block.records, fullDataPath_, block.leftOut);
         written_ = true;
     }
 

@@ -28,9 +28,12 @@ struct RegFileGaps {
 // `path`: UTF-16LE with its byte-order mark, CR LF line ends. The data of a
 // value comes from `fullDataPath` (registry/full_data.h) of the side the
 // file restores when that file holds it, otherwise from the record's data
-// text. `fullDataPath` may be empty or name a missing file. Raises IoError.
+// text. `fullDataPath` may be empty or name a missing file. When `leftOut`
+// registry changes were set aside as background (not in `records`), a
+// comment line under the first line says so. Raises IoError.
 RegFileGaps WriteRegFile(const std::string& path, RegFileKind kind,
-                         const core::ChangeRecords& records, const std::string& fullDataPath);
+                         const core::ChangeRecords& records, const std::string& fullDataPath,
+                         size_t leftOut = 0);
 
 // The same file for a run without registry records (a DOS install): the
 // first line alone.

@@ -4,6 +4,7 @@
 
 #include "core/change_record.h"
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +19,9 @@ struct ReportBlock {
     bool fileTime = false;  // a disk block of file-time mode
     const core::ChangeRecords& records;
     bool setAside = false;  // the block's background changes, set aside
+    // In a main block: how many entries of its kind were set aside as
+    // background changes instead of shown in it.
+    size_t leftOut = 0;
 };
 
 // One section of a block, in the order the text report prints them.

@@ -32,11 +32,13 @@ std::unique_ptr<ReportOutput> MakeHtmlReport(const std::string& path);
 // The .reg file of the registry block (tracking/reg_file_writer.h), with the
 // data of the values that its snapshots do not hold from `fullDataPath`;
 // written when the registry block comes, or with its first line alone at
-// End for a run without one. Raises IoError.
+// End for a run without one. Like the capture, it acts on the installer's
+// changes alone: it skips the blocks of set-aside changes, and its header
+// counts those of its kind. Raises IoError.
 std::unique_ptr<ReportOutput> MakeRegFileOutput(const std::string& path, RegFileKind kind,
                                                 const std::string& fullDataPath);
 // The capture of the disk block's added and changed files into `folder`
-// (tracking/file_capture.h). Raises IoError.
+// (tracking/file_capture.h), set-aside files left out. Raises IoError.
 std::unique_ptr<ReportOutput> MakeCaptureOutput(const std::string& folder);
 // The part file's name; empty for an empty path.
 std::string HtmlPartName(const std::string& htmlPath);

@@ -87,9 +87,10 @@ void WriteIniReport(core::TextWriter& out, Companions& companions, const RunDesc
     CompareIni(run, ini, records);
     core::ChangeRecords aside;
     background.SetAside(records, aside);
+    const size_t leftOut = aside.size();
     if (!aside.empty()) setAside.ini.emplace_back(ini.item, std::move(aside));
     ini::WriteIniBlock(out, ini.item, records);
-    companions.Block({BlockKind::Ini, ini.item, false, records});
+    companions.Block({BlockKind::Ini, ini.item, false, records, false, leftOut});
 }
 
 // What the run sets aside: the entries its quiet look saw change, and those
@@ -162,7 +163,9 @@ void WriteReport(const RunDescription& run, const WorkFileSet& files,
     companions.Begin(run, time);
 
     files::WriteDiskBlock(out, run.trackMode, diskRecords);
-    companions.Block({BlockKind::Disk, {}, run.trackMode == kTrackFileTime, diskRecords});
+    ReportBlock disk{BlockKind::Disk, {}, run.trackMode == kTrackFileTime, diskRecords};
+    disk.leftOut = setAside.disk.size();
+    companions.Block(disk);
     Release(diskRecords);
     if (IsDosExeType(run.exeType)) {
         out.WriteLine("DOS install - INI files not tracked");
@@ -177,7 +180,8 @@ void WriteReport(const RunDescription& run, const WorkFileSet& files,
         CompareRegistry(run, files, records);
         background.SetAside(records, setAside.registry);
         registry::WriteRegistryBlock(out, records);
-        companions.Block({BlockKind::Registry, {}, false, records});
+        companions.Block(
+            {BlockKind::Registry, {}, false, records, false, setAside.registry.size()});
     }
     if (background.Active()) {
         WriteSetAsideBlock(out, run.trackMode, setAside);

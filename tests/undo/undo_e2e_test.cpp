@@ -1,7 +1,8 @@
 // The sample installer through `sentrix-cli track --redo-reg --undo-reg
 // --capture`, then undone as a user would: regedit /s undo.reg and undo.cmd.
 // A new comparison against pictures taken before the install shows only what
-// the manifest lists as not restorable.
+// the manifest lists as not restorable. With background changes set aside,
+// the three hold the installer's changes alone and say what they left out.
 
 #include "tests/support/console_run.h"
 #include "tests/support/file_fixtures.h"
@@ -16,6 +17,7 @@
 #include <windows.h>
 #include <nlohmann/json.hpp>
 
+#include <future>
 #include <set>
 
 namespace {
@@ -30,6 +32,25 @@ std::string Quoted(const std::string& text) {
 ProgramRun Cli(const std::string& arguments) {
     return testsupport::RunProgram(Quoted(testsupport::BuiltProgram("sentrix-cli.exe")) + " " +
                                    arguments);
+}
+
+// A .reg file's text (UTF-16LE after its byte-order mark) as lines of UTF-8.
+Lines RegFileLines(const std::string& path) {
+    const std::string bytes = testsupport::ReadFileBytes(path);
+    if (bytes.size() < 2) return {};
+    const std::wstring text(reinterpret_cast<const wchar_t*>(bytes.data() + 2),
+                            (bytes.size() - 2) / 2);
+    const int size = ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
+                                           nullptr, 0, nullptr, nullptr);
+    std::string utf8(size, '\0');
+    ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), utf8.data(), size,
+                          nullptr, nullptr);
+    return testsupport::SplitCrLfLines(utf8);
+}
+
+bool WaitForFile(const std::string& path) {
+    for (int i = 0; i < 1200 && !testsupport::FileExists(path); ++i) ::Sleep(100);
+    return testsupport::FileExists(path);
 }
 
 class UndoEndToEnd : public ::testing::Test {
@@ -47,12 +68,18 @@ protected:
 
     // The lines of a comparison's output that concern this test's files or branch.
     Lines Ours(const std::string& output, const std::string& mark) const {
+        return Marked(testsupport::SplitCrLfLines(output), mark);
+    }
+    static Lines Marked(const Lines& lines, const std::string& mark) {
         Lines ours;
-        for (const std::string& line : testsupport::SplitCrLfLines(output)) {
+        for (const std::string& line : lines) {
             if (line.find(mark) != std::string::npos) ours.push_back(line);
         }
         return ours;
     }
+
+    // The test's branch as the pictures and the .reg files name it, without its root.
+    std::string KeyName() const { return regPath.substr(regPath.find('\\') + 1); }
 
     testsupport::TempDir dir;
     const std::string watched = dir / "watched";
@@ -89,7 +116,7 @@ TEST_F(UndoEndToEnd, UndoRegAndUndoCmdLeaveOnlyWhatTheManifestCannotRestore) {
                                              watched + "\\NewFolder\\inside.dat"}));
     // The install's registry changes show before the undo, so their absence
     // afterwards means something.
-    const std::string keyName = regPath.substr(regPath.find('\\') + 1);
+    const std::string keyName = KeyName();
     ASSERT_EQ(Cli("record-registry " + Quoted(dir / "AFTER.REG")).exitCode, 0u);
     const ProgramRun installed =
         Cli("compare-registry " + Quoted(dir / "BEFORE.REG") + " " + Quoted(dir / "AFTER.REG"));
@@ -120,6 +147,118 @@ TEST_F(UndoEndToEnd, UndoRegAndUndoCmdLeaveOnlyWhatTheManifestCannotRestore) {
     EXPECT_EQ(notRestorable,
               (std::set<std::string>{watched + "\\change.txt", watched + "\\old",
                                      watched + "\\old\\inner.txt", watched + "\\remove.txt"}));
+}
+
+// The run sets aside a file and a key of the test's own by its list, and
+// the test changes them while the installer, which registers itself (an
+// Apps & features entry among others), waits for a trigger file after its
+// work. The three outputs leave them out and say so in their header; regedit
+// /s undo.reg and undo.cmd take back the install and leave them changed.
+TEST_F(UndoEndToEnd, SetAsideChangesAreInNoneOfTheOutputsAndTheUndoTakesBackTheInstall) {
+    const std::string name = "SentrixUndoBg" + std::to_string(::GetCurrentProcessId());
+    const std::string registered = "--register " + name + " --dir " + Quoted(watched);
+    testsupport::RunSampleInstaller("--prepare " + registered);
+    struct Unregister {
+        std::string arguments;
+        ~Unregister() { testsupport::RunSampleInstaller(arguments); }
+    } unregister{"--prepare " + registered};
+    const std::string backgroundPath = testsupport::TestKeyName("undo-bg");
+    const std::string backgroundMark = backgroundPath.substr(backgroundPath.find('\\') + 1);
+    testsupport::ScopedRegistryKey background(HKEY_CURRENT_USER, backgroundPath);
+    background.SetValue("", "Tick", REG_SZ, std::string_view("1", 2));
+    const std::string backgroundFile = watched + "\\background.dat";
+    testsupport::WriteFileBytes(backgroundFile, "1");
+    const std::string list = "file " + watched + "\\background* | the test's own\n" +
+                             "registry HKCU\\" + backgroundPath + "\\* | the test's own\n";
+    testsupport::WriteFileBytes(dir / "list.txt", list);
+
+    ASSERT_EQ(Cli("record-dirs " + Quoted(dir / "BEFORE.DIR") + " " + Quoted(watched)).exitCode,
+              0u);
+    ASSERT_EQ(Cli("record-registry " + Quoted(dir / "BEFORE.REG")).exitCode, 0u);
+
+    const std::string release = dir / "release";
+    std::future<ProgramRun> track = std::async(std::launch::async, [&] {
+        return Cli("track " + testsupport::IgnoreOptionsUnderWine() + " --no-ini --watch " +
+                   Quoted(watched) + " --background-list " + Quoted(dir / "list.txt") +
+                   " --report " + Quoted(dir / "r.rpt") + " --redo-reg " +
+                   Quoted(dir / "redo.reg") + " --undo-reg " + Quoted(dir / "undo.reg") +
+                   " --capture " + Quoted(capture) + " -- " +
+                   Quoted(testsupport::BuiltProgram("sample_installer.exe")) + " " + Work() + " " +
+                   registered + " --wait-until " + Quoted(release));
+    });
+    // The installer's first new file: the before-pictures are taken.
+    EXPECT_TRUE(WaitForFile(watched + "\\new.txt"));
+    testsupport::WriteFileBytes(backgroundFile, "2, longer");
+    background.SetValue("", "Tick", REG_SZ, std::string_view("2", 2));
+    background.CreateKey("Fresh");
+    testsupport::WriteFileBytes(release, "");
+    const ProgramRun run = track.get();
+    ASSERT_EQ(run.exitCode, 0u) << run.err;
+
+    const Lines report = testsupport::SplitCrLfLines(testsupport::ReadFileBytes(dir / "r.rpt"));
+    ASSERT_NE(std::find(report.begin(), report.end(), "BACKGROUND CHANGES SET ASIDE: (3)"),
+              report.end())
+        << testsupport::ReadFileBytes(dir / "r.rpt");
+
+    // Each output: its header's count, the installer's changes, no set-aside one.
+    const std::string regNote =
+        "2 registry changes set aside as background are left out of this file; the report lists "
+        "them.";
+    for (const std::string& file : {dir / "undo.reg", dir / "redo.reg"}) {
+        const Lines lines = RegFileLines(file);
+        ASSERT_GT(lines.size(), 2u) << file;
+        EXPECT_EQ(lines[1], "; " + regNote) << file;
+        EXPECT_EQ(Marked(lines, backgroundMark), Lines{}) << file;
+        EXPECT_FALSE(Marked(lines, "Uninstall\\" + name).empty()) << file;
+        EXPECT_FALSE(Marked(lines, KeyName()).empty()) << file;
+    }
+    const std::string script = testsupport::ReadFileBytes(capture + "\\undo.cmd");
+    const Lines scriptLines = testsupport::SplitCrLfLines(script);
+    EXPECT_EQ(Marked(scriptLines, "rem 1 file change"),
+              Lines{"rem 1 file change set aside as background is left out of this script; the "
+                    "report lists them."})
+        << script;
+    EXPECT_EQ(Marked(scriptLines, "background.dat"), Lines{}) << script;
+    EXPECT_FALSE(Marked(scriptLines, watched + "\\new.txt").empty()) << script;
+    const nlohmann::json manifest =
+        nlohmann::json::parse(testsupport::ReadFileBytes(capture + "\\manifest.json"));
+    EXPECT_EQ(manifest["setAside"],
+              (nlohmann::json{{"leftOut", 1},
+                              {"note",
+                               "1 file change set aside as background is left out of this "
+                               "capture; the report lists them."}}));
+    std::set<std::string> copied;
+    for (const nlohmann::json& entry : manifest["files"]) copied.insert(entry["path"]);
+    EXPECT_EQ(copied, (std::set<std::string>{watched + "\\change.txt", watched + "\\new.txt",
+                                             watched + "\\NewFolder\\inside.dat"}));
+    std::set<std::string> notRestorable;
+    for (const nlohmann::json& entry : manifest["notRestorable"])
+        notRestorable.insert(entry["path"]);
+    EXPECT_EQ(notRestorable.count(backgroundFile), 0u);
+
+    undotest::ImportWithRegedit(dir / "undo.reg");
+    const ProgramRun undo =
+        testsupport::RunProgram("cmd.exe /c " + Quoted(Quoted(capture + "\\undo.cmd")));
+    ASSERT_EQ(undo.exitCode, 0u) << undo.out << undo.err;
+
+    ASSERT_EQ(Cli("record-dirs " + Quoted(dir / "UNDONE.DIR") + " " + Quoted(watched)).exitCode,
+              0u);
+    ASSERT_EQ(Cli("record-registry " + Quoted(dir / "UNDONE.REG")).exitCode, 0u);
+    const ProgramRun files =
+        Cli("compare-dirs " + Quoted(dir / "BEFORE.DIR") + " " + Quoted(dir / "UNDONE.DIR"));
+    const ProgramRun registry =
+        Cli("compare-registry " + Quoted(dir / "BEFORE.REG") + " " + Quoted(dir / "UNDONE.REG"));
+    ASSERT_EQ(files.exitCode, 0u) << files.err;
+    ASSERT_EQ(registry.exitCode, 0u) << registry.err;
+
+    // The install is gone, its registration too; the set-aside changes stay.
+    for (const std::string& mark : {KeyName(), name, watched + "\\bin"})
+        EXPECT_EQ(Ours(registry.out, mark), Lines{}) << mark << "\n" << registry.out;
+    EXPECT_FALSE(Ours(registry.out, backgroundMark).empty()) << registry.out;
+    const Lines left = Ours(files.out, watched);
+    std::set<std::string> wanted = notRestorable;
+    wanted.insert(backgroundFile);
+    EXPECT_EQ(std::set<std::string>(left.begin(), left.end()), wanted) << files.out;
 }
 
 }  // namespace
