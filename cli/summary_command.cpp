@@ -1,6 +1,7 @@
 #include "cli/summary_command.h"
 
 #include "cli/console_output.h"
+#include "core/io_error.h"
 #include "core/text_file.h"
 #include "tracking/summary_text.h"
 
@@ -13,6 +14,9 @@ int RunSummary(const Args& args) {
     std::vector<std::string> lines;
     try {
         lines = tracking::SummaryText(args[0]);
+    } catch (const core::IoError& e) {
+        PrintMessage(e.Path() + ": " + e.what());
+        return kExitFailure;
     } catch (const std::runtime_error& e) {
         PrintMessage(e.what());
         return kExitFailure;

@@ -94,4 +94,22 @@ std::string ToUtf8(std::string_view text) {
     return out;
 }
 
+bool AppendControlPicture(std::string& out, char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    if ((byte >= 0x20 || c == '\t') && byte != 0x7F) return false;
+    // U+2400 + code is E2 90 80+code; U+2421 is E2 90 A1.
+    out += "\xE2\x90";
+    out += static_cast<char>(byte == 0x7F ? 0xA1 : 0x80 + byte);
+    return true;
+}
+
+std::string WithControlPictures(std::string_view utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    for (const char c : utf8) {
+        if (!AppendControlPicture(out, c)) out += c;
+    }
+    return out;
+}
+
 }  // namespace core

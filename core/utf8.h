@@ -17,4 +17,12 @@ std::string ToUtf8(std::string_view text);
 // The same for text already meant as UTF-8, whatever the code page.
 std::string ValidUtf8(std::string_view text);
 
+// UTF-8 text with each control character (below U+0020 but the tab, and
+// U+007F) shown as its visible picture (U+2400 + code, U+2421 for DEL):
+// a name holding an escape sequence or a line break shows where it is and
+// cannot act on the console or the page.
+std::string WithControlPictures(std::string_view utf8);
+// The picture of one control byte, appended to `out`; false for any other byte.
+bool AppendControlPicture(std::string& out, char c);
+
 }  // namespace core

@@ -1,6 +1,7 @@
 #include "tracking/summary_text.h"
 
 #include "core/io_error.h"
+#include "core/utf8.h"
 
 #include <windows.h>
 
@@ -31,17 +32,38 @@ std::vector<std::string> SummaryText(const std::string& path) {
         !report.contains("summary")) {
         throw std::runtime_error(path + " is not a JSON report of schema version 1");
     }
+    // A field that is missing or of another type is named with the file;
+    // control characters in names are shown, never sent to the console.
+    auto text = [&path](const json& object, const char* where, const char* field) {
+        const auto found = object.is_object() ? object.find(field) : object.end();
+        if (found == object.end() || !found->is_string()) {
+            throw std::runtime_error(path + ": the summary's " + where + " has no text \"" +
+                                     field + "\"");
+        }
+        return core::WithControlPictures(found->get<std::string>());
+    };
+    auto list = [&path](const json& object, const char* where, const char* field) -> const json& {
+        const auto found = object.is_object() ? object.find(field) : object.end();
+        if (found == object.end() || !found->is_array()) {
+            throw std::runtime_error(path + ": the summary's " + where + " has no list \"" +
+                                     field + "\"");
+        }
+        return *found;
+    };
     std::vector<std::string> lines;
-    for (const json& category : report["summary"]["categories"]) {
-        lines.push_back(category["title"].get<std::string>() + " (" +
-                        std::to_string(category["count"].get<size_t>()) + ")");
-        for (const json& item : category["items"]) {
-            lines.push_back("    " + item["change"].get<std::string>() + ": " +
-                            item["name"].get<std::string>() + "  " +
-                            item["path"].get<std::string>());
-            for (const json& field : item["fields"]) {
-                lines.push_back("        " + field["name"].get<std::string>() + ": " +
-                                field["value"].get<std::string>());
+    for (const json& category : list(report["summary"], "header", "categories")) {
+        const auto count = category.is_object() ? category.find("count") : category.end();
+        if (count == category.end() || !count->is_number_unsigned()) {
+            throw std::runtime_error(path + ": the summary's category has no number \"count\"");
+        }
+        lines.push_back(text(category, "category", "title") + " (" +
+                        std::to_string(count->get<size_t>()) + ")");
+        for (const json& item : list(category, "category", "items")) {
+            lines.push_back("    " + text(item, "item", "change") + ": " +
+                            text(item, "item", "name") + "  " + text(item, "item", "path"));
+            for (const json& field : list(item, "item", "fields")) {
+                lines.push_back("        " + text(field, "field", "name") + ": " +
+                                text(field, "field", "value"));
             }
         }
     }

@@ -1,8 +1,12 @@
 // Names become valid UTF-8 for the JSON report and escaped HTML for the HTML
 // report, whatever bytes they hold.
 
+#include "core/io_error.h"
 #include "core/utf8.h"
+#include "tests/support/file_fixtures.h"
+#include "tests/support/temp_dir.h"
 #include "tracking/html_text.h"
+#include "tracking/summary_text.h"
 
 #include <gtest/gtest.h>
 
@@ -86,6 +90,64 @@ TEST(HtmlEscape, EscapesMarkupAndShowsControlCharacters) {
     };
     for (const Utf8Case& c : cases) {
         EXPECT_EQ(tracking::HtmlEscape(c.input), c.expected) << c.what;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// `sentrix-cli summary`'s lines: names shown with their control characters
+// as pictures, and a report it cannot read named with what is wrong in it.
+class SummaryTextTest : public ::testing::Test {
+protected:
+    std::string Write(const std::string& text) {
+        testsupport::WriteFileBytes(path, text);
+        return path;
+    }
+    static std::string Report(const std::string& categories) {
+        return R"({"schemaVersion": 1, "summary": {"categories": )" + categories + "}}";
+    }
+
+    testsupport::TempDir dir;
+    std::string path = dir / "r.json";
+};
+
+TEST_F(SummaryTextTest, ControlCharactersInNamesAreShownNotSent) {
+    const std::string json = Report(
+        R"([{"title": "Run at logon", "count": 1, "items": [{"change": "added",
+           "name": "a\u001b[2Jb", "path": "HKLM\\x\ny", "fields": [{"name": "v", "value": "\u007f"}]}]}])");
+    EXPECT_EQ(tracking::SummaryText(Write(json)),
+              (std::vector<std::string>{"Run at logon (1)",
+                                        "    added: a\xE2\x90\x9B[2Jb  HKLM\\x\xE2\x90\x8Ay",
+                                        "        v: \xE2\x90\xA1"}));
+}
+
+TEST_F(SummaryTextTest, WhatCannotBeReadIsNamedWithTheFile) {
+    try {
+        tracking::SummaryText(dir / "missing.json");
+        ADD_FAILURE() << "read a missing file";
+    } catch (const core::IoError& e) {
+        EXPECT_EQ(e.Path(), dir / "missing.json");
+    }
+    const struct {
+        std::string json, message;
+    } cases[] = {
+        {Report(R"([{"title": "T", "items": []}])"),
+         path + ": the summary's category has no number \"count\""},
+        {Report(R"([{"title": 5, "count": 0, "items": []}])"),
+         path + ": the summary's category has no text \"title\""},
+        {Report(R"([{"title": "T", "count": 1, "items": [{"change": "added", "name": "n"}]}])"),
+         path + ": the summary's item has no text \"path\""},
+        {Report(R"({"x": 1})"), path + ": the summary's header has no list \"categories\""},
+    };
+    for (const auto& c : cases) {
+        try {
+            tracking::SummaryText(Write(c.json));
+            ADD_FAILURE() << c.json;
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(std::string(e.what()), c.message);
+        }
     }
 }
 
