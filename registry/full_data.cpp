@@ -113,10 +113,10 @@ private:
 
 }  // namespace
 
-bool SnapshotHoldsExactly(uint32_t type, std::string_view data, size_t size) {
-    // A type from 16 up can pass for a folded one; a string or number that
-    // the recorder could not read has no text at all.
-    if (size >= kUntrackedSize || data.size() != size || type >= kFoldedTypeOffset) return false;
+bool SnapshotHoldsExactly(uint32_t type, std::string_view data) {
+    // A type from 16 up can pass for a folded one.
+    if (type >= kFoldedTypeOffset) return false;
+    const size_t size = data.size();
     if (type == REG_DWORD || type == REG_DWORD_BIG_ENDIAN) return size == 4;
     if (IsTextType(type)) {
         // A closing NUL, which the text drops, and no line break, which the

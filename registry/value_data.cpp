@@ -51,8 +51,7 @@ std::string OneLineName(std::string_view name) {
     return line;
 }
 
-std::string HexOfData(std::string_view data, size_t size, uint32_t& type) {
-    if (size >= kUntrackedSize) return std::string(kOver32KText);
+std::string HexOfData(std::string_view data, uint32_t& type) {
     std::string text;
     if (data.size() <= kFoldWidth) {
         AppendHex(text, data);
@@ -85,7 +84,8 @@ DataForm DataFormOf(uint32_t typeNumber, std::string_view dataText) {
     return DataForm::Hex;
 }
 
-std::string ValueDataText(uint32_t type, std::string_view data, size_t size, char depth) {
+std::string ValueDataText(uint32_t type, std::string_view data, char depth) {
+    const size_t size = data.size();
     const uint32_t storedType = type;
     std::string text;
     if (type == REG_DWORD || type == REG_DWORD_BIG_ENDIAN) {
@@ -93,7 +93,7 @@ std::string ValueDataText(uint32_t type, std::string_view data, size_t size, cha
     } else if (IsTextType(type) && size >= 1 && size <= kLongestTextString) {
         AppendShortString(text, data);
     } else if (size != 0) {
-        text = HexOfData(data, size, type);
+        text = HexOfData(data, type);
     }
     std::string line;
     line.reserve(2 + text.size());
