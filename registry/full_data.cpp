@@ -3,6 +3,7 @@
 #include "core/handles.h"
 #include "core/io_error.h"
 #include "registry/snapshot_entry.h"
+#include "registry/snapshot_format.h"
 #include "registry/value_data.h"
 
 #include <windows.h>
@@ -128,6 +129,7 @@ bool SnapshotHoldsExactly(uint32_t type, std::string_view data) {
 }
 
 std::optional<FullValue> DataOfText(uint32_t typeNumber, std::string_view dataText) {
+    if (typeNumber == kOtherTypeNumber) return {};
     switch (DataFormOf(typeNumber, dataText)) {
         case DataForm::Folded:
         case DataForm::Untracked:

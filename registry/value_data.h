@@ -22,9 +22,9 @@ inline constexpr uint32_t kFoldedTypeOffset = 16;
 // 17 bytes on (raising `type` by 16), else every byte.
 std::string HexOfData(std::string_view data, uint32_t& type);
 
-// The type character of a (possibly raised) type number: '2' + type, modulo
-// 256. A number whose character would fall below '2' (and so could pass for a
-// kind character or a line end) is written as REG_NONE, folded or not.
+// The type character of a registry type, raised by 16 when the data is
+// folded: '2' + the raised number, or the character for a type the
+// character cannot hold (kOtherTypeCharacter) from 205 on.
 char TypeCharacter(uint32_t type, bool folded);
 
 // How a snapshot holds a value's data text, for readers of the reports.

@@ -77,10 +77,13 @@ std::vector<ValueCase> ValueCases() {
         {"DwordEmpty", REG_DWORD, "", "560"},
         {"DwordLong", REG_DWORD, Bytes({42, 0, 0, 0, 255, 255}), "5642"},
         {"DwordHuge", REG_DWORD, Bytes({5, 0, 0, 0}) + std::string(40000, '\7'), "565"},
-        // Type numbers whose character would wrap below '2' are written as REG_NONE.
-        {"Type206", 206, Bytes({0x7F}), "527F"},
-        {"Type216", 216, Bytes({0x7F}), "527F"},
-        {"Type200Folded", 200, std::string(17, '\1'), "5B00," + HexPairs(15, "01")},
+        // Types the character cannot hold share its last value.
+        {"Type205", 205, Bytes({0x7F}), "5\xFF" "7F"},
+        {"Type216", 216, Bytes({0x7F}), "5\xFF" "7F"},
+        {"Type256", 256, Bytes({0x7F}), "5\xFF" "7F"},
+        {"Type12345678", 0x12345678, Bytes({0x7F}), "5\xFF" "7F"},
+        {"Type200Folded", 200, std::string(17, '\1'), "5\xFF" "00," + HexPairs(15, "01")},
+        {"Type188Folded", 188, std::string(17, '\1'), "5\xFE" "00," + HexPairs(15, "01")},
         {"Type120", 120, Bytes({0x7F}),
          "5\xAA"
          "7F"},

@@ -34,7 +34,7 @@ TEST(HexOfData, FoldRaisesTheTypeWhateverTheLength) {
     EXPECT_EQ(longType, uint32_t{REG_BINARY + 16});
 }
 
-TEST(TypeCharacter, TwoPlusTheTypeModulo256NeverBelowTwo) {
+TEST(TypeCharacter, TwoPlusTheRaisedTypeOrTheLastCharacterForWhatItCannotHold) {
     struct Case {
         uint32_t type;
         bool folded;
@@ -44,14 +44,18 @@ TEST(TypeCharacter, TwoPlusTheTypeModulo256NeverBelowTwo) {
         {REG_NONE, false, '2'},
         {REG_SZ, false, '3'},
         {REG_MULTI_SZ, false, '9'},
-        {REG_SZ + 16, true, 'C'},
-        {REG_BINARY + 16, true, 'E'},
+        {REG_SZ, true, 'C'},
+        {REG_BINARY, true, 'E'},
         {10, false, '<'},
-        {0x100 + REG_SZ, false, '3'},
+        {204, false, '\xFE'},
+        {188, true, '\xFE'},
         {205, false, '\xFF'},
-        {206, false, '2'},
-        {255, false, '2'},
-        {206 + 16, true, 'B'},
+        {189, true, '\xFF'},
+        {255, false, '\xFF'},
+        {0x100, false, '\xFF'},
+        {0x100 + REG_SZ, false, '\xFF'},
+        {0x12345678, false, '\xFF'},
+        {0xFFFFFFF5, true, '\xFF'},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(registry::TypeCharacter(c.type, c.folded), c.expected) << c.type;
