@@ -3,6 +3,7 @@
 #include "core/handles.h"
 #include "core/io_error.h"
 #include "registry/snapshot_entry.h"
+#include "registry/snapshot_format.h"
 #include "registry/value_data.h"
 
 #include <windows.h>
@@ -113,10 +114,10 @@ private:
 
 }  // namespace
 
-bool SnapshotHoldsExactly(uint32_t type, std::string_view data, size_t size) {
-    // A type from 16 up can pass for a folded one; a string or number that
-    // the recorder could not read has no text at all.
-    if (size >= kUntrackedSize || data.size() != size || type >= kFoldedTypeOffset) return false;
+bool SnapshotHoldsExactly(uint32_t type, std::string_view data) {
+    // A type from 16 up can pass for a folded one.
+    if (type >= kFoldedTypeOffset) return false;
+    const size_t size = data.size();
     if (type == REG_DWORD || type == REG_DWORD_BIG_ENDIAN) return size == 4;
     if (IsTextType(type)) {
         // A closing NUL, which the text drops, and no line break, which the
@@ -128,6 +129,7 @@ bool SnapshotHoldsExactly(uint32_t type, std::string_view data, size_t size) {
 }
 
 std::optional<FullValue> DataOfText(uint32_t typeNumber, std::string_view dataText) {
+    if (typeNumber == kOtherTypeNumber) return {};
     switch (DataFormOf(typeNumber, dataText)) {
         case DataForm::Folded:
         case DataForm::Untracked:

@@ -24,11 +24,13 @@ struct FullValue {
 
 // True when the snapshot's data text of a value gives back its type and
 // every byte of its data (DataOfText), so the side file need not keep it.
-bool SnapshotHoldsExactly(uint32_t type, std::string_view data, size_t size);
+// `data` is all of the value's data.
+bool SnapshotHoldsExactly(uint32_t type, std::string_view data);
 
 // The value that a snapshot's type number and data text stand for: a number
 // as its four bytes, a string with its closing NUL, hex text as its bytes.
-// Nothing for a folded or untracked text, whose data the text does not hold.
+// Nothing for a folded or untracked text, whose data the text does not hold,
+// and for a type the snapshot could not hold.
 std::optional<FullValue> DataOfText(uint32_t typeNumber, std::string_view dataText);
 
 // Writes the side file, one entry per value: the value's path as the

@@ -1,7 +1,5 @@
 #include "registry/key_contents.h"
 
-#include "registry/value_data.h"
-
 #include <algorithm>
 
 namespace registry {
@@ -12,10 +10,12 @@ namespace {
 constexpr size_t kValueNameBuffer = 3 * 16383 + 1;
 constexpr size_t kKeyNameBuffer = 3 * 255 + 1;
 
-// Twice the untracked size: the "A" functions may ask for room for the UTF-16
-// form of a string, and a string whose 8-bit form stays below 32768 bytes
-// needs at most twice that in UTF-16. Anything that does not fit is untracked.
-constexpr size_t kDataBuffer = 2 * kUntrackedSize + 4096;
+// Room for nearly all values in one call: the "A" functions may ask for room
+// for the UTF-16 form of a string, twice its 8-bit size. Longer data is read
+// again on its own.
+constexpr size_t kDataBuffer = 2 * 32768 + 4096;
+// Tries at reading data that keeps growing between the size query and the read.
+constexpr int kWholeReadTries = 4;
 
 ListStep StepOf(LSTATUS status) {
     if (status == ERROR_SUCCESS) return ListStep::Read;
@@ -46,13 +46,14 @@ ListStep ValueReader::Read(HKEY key, DWORD index) {
     if (status != ERROR_SUCCESS) return StepOf(status);
     name_.assign(nameBuffer_.get(), nameLength);
     type_ = type;
-    size_ = dataSize_ = dataLength;
+    size_ = dataLength;
+    oversized_ = false;
     dataFailed_ = false;
     return ListStep::Read;
 }
 
-// The data outgrew the buffer, so it is 32768 bytes or more and only its size
-// counts. The name is not filled in that case: ask again without data.
+// The data outgrew the buffer. The name is not filled in that case: ask
+// again without data, then read the data by the name in one more call.
 ListStep ValueReader::ReadOversized(HKEY key, DWORD index, DWORD firstSize) {
     DWORD nameLength = static_cast<DWORD>(kValueNameBuffer);
     DWORD type = REG_NONE;
@@ -62,23 +63,30 @@ ListStep ValueReader::ReadOversized(HKEY key, DWORD index, DWORD firstSize) {
     if (status != ERROR_SUCCESS) return StepOf(status);
     name_.assign(nameBuffer_.get(), nameLength);
     type_ = type;
-    size_ = std::max<size_t>({size, firstSize, kUntrackedSize});
-    dataSize_ = 0;
-    dataFailed_ = false;
-    if (type != REG_DWORD && type != REG_DWORD_BIG_ENDIAN) return ListStep::Read;
-
-    // A number's text needs its first four bytes, however long the data is.
-    std::vector<char> whole(size_);
-    DWORD wholeSize = static_cast<DWORD>(whole.size());
-    status = ::RegQueryValueExA(key, name_.c_str(), nullptr, nullptr,
-                                reinterpret_cast<BYTE*>(whole.data()), &wholeSize);
-    if (status != ERROR_SUCCESS) {
-        dataFailed_ = true;
-        return ListStep::Read;
-    }
-    dataSize_ = std::min<size_t>(wholeSize, 4);
-    std::copy_n(whole.begin(), dataSize_, data_.get());
+    oversized_ = true;
+    dataFailed_ = !ReadWhole(key, std::max(size, firstSize));
+    if (dataFailed_) size_ = 0;
     return ListStep::Read;
+}
+
+// The value named name_ into whole_; `size` is the room asked for. False when
+// the value cannot be read.
+bool ValueReader::ReadWhole(HKEY key, DWORD size) {
+    for (int tries = 0; tries < kWholeReadTries; ++tries) {
+        if (whole_.size() < size) whole_.resize(size);
+        DWORD got = static_cast<DWORD>(whole_.size());
+        DWORD type = REG_NONE;
+        LSTATUS status = ::RegQueryValueExA(key, name_.c_str(), nullptr, &type,
+                                            reinterpret_cast<BYTE*>(whole_.data()), &got);
+        if (status == ERROR_SUCCESS) {
+            type_ = type;
+            size_ = got;
+            return true;
+        }
+        if (status != ERROR_MORE_DATA) return false;
+        size = std::max<DWORD>(got, static_cast<DWORD>(whole_.size()) * 2);
+    }
+    return false;
 }
 
 ListStep ReadSubkeyName(HKEY key, DWORD index, std::string& name) {

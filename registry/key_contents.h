@@ -37,22 +37,25 @@ public:
 
     const std::string& Name() const { return name_; }
     uint32_t Type() const { return type_; }
-    // The data's size in bytes; from 32768 bytes on Data() may be empty.
+    // The data's size in bytes: Data().size(), or 0 when the data failed.
     size_t Size() const { return size_; }
-    std::string_view Data() const { return {data_.get(), dataSize_}; }
+    std::string_view Data() const { return {oversized_ ? whole_.data() : data_.get(), size_}; }
     // The data could not be read (its data text stays empty).
     bool DataFailed() const { return dataFailed_; }
 
 private:
     ListStep ReadOversized(HKEY key, DWORD index, DWORD firstSize);
+    bool ReadWhole(HKEY key, DWORD size);
 
     // Left uninitialised: a page is only brought in when a name or data reaches it.
     std::unique_ptr<char[]> nameBuffer_;
     std::unique_ptr<char[]> data_;
+    // Data that outgrew data_, read on its own; kept between values.
+    std::vector<char> whole_;
+    bool oversized_ = false;
     std::string name_;
     uint32_t type_ = 0;
     size_t size_ = 0;
-    size_t dataSize_ = 0;
     bool dataFailed_ = false;
 };
 

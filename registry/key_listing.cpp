@@ -13,23 +13,11 @@
 namespace registry {
 namespace {
 
-// The value just read, when its data line will not give it back exactly. Data
-// the reader left unread (32768 bytes and more) is asked for on its own.
-std::optional<FullValue> FullDataOf(HKEY key, const ValueReader& reader) {
+// The value just read, when its data line will not give it back exactly.
+std::optional<FullValue> FullDataOf(const ValueReader& reader) {
     const std::string_view data = reader.Data();
-    if (SnapshotHoldsExactly(reader.Type(), data, reader.Size())) return std::nullopt;
-    if (data.size() == reader.Size()) return FullValue{reader.Type(), std::string(data)};
-    DWORD type = REG_NONE;
-    DWORD size = 0;
-    const std::string& name = reader.Name();
-    if (::RegQueryValueExA(key, name.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS)
-        return std::nullopt;
-    std::string whole(size, '\0');
-    if (::RegQueryValueExA(key, name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(whole.data()),
-                           &size) != ERROR_SUCCESS)
-        return std::nullopt;
-    whole.resize(size);
-    return FullValue{type, std::move(whole)};
+    if (SnapshotHoldsExactly(reader.Type(), data)) return std::nullopt;
+    return FullValue{reader.Type(), std::string(data)};
 }
 
 // Sets `linkValueSeen` when the key holds a SymbolicLinkValue of type REG_LINK.
@@ -53,7 +41,7 @@ void ReadValues(HKEY key, const KeyCounts& counts, const KeyJob& job, ValueReade
             value.dataLine =
                 reader.DataFailed()
                     ? std::string{dataDepth, TypeCharacter(reader.Type(), false)}
-                    : ValueDataText(reader.Type(), reader.Data(), reader.Size(), dataDepth);
+                    : ValueDataText(reader.Type(), reader.Data(), dataDepth);
         } catch (...) {
             const std::string_view keyPath = std::string_view(job.fullPath).substr(job.rootLength);
             listing.dataError.assign(keyPath.empty() ? keyPath : keyPath.substr(1))
@@ -62,7 +50,7 @@ void ReadValues(HKEY key, const KeyCounts& counts, const KeyJob& job, ValueReade
                 .append(")");
             throw;
         }
-        if (keepFullData && !reader.DataFailed()) value.full = FullDataOf(key, reader);
+        if (keepFullData && !reader.DataFailed()) value.full = FullDataOf(reader);
         listing.values.push_back(std::move(value));
     }
     SortUnique(listing.values, CompareValueNames,

@@ -2,6 +2,7 @@
 // The registry snapshot's line shapes, shared by the recorder and the comparer.
 // A line is: depth character ('0' + level), kind character, text.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -11,6 +12,11 @@ inline constexpr char kKeyKind = '0';
 inline constexpr char kValueNameKind = '1';
 // The first type character; everything from here up marks a value-data line.
 inline constexpr unsigned char kFirstTypeCharacter = '2';
+// The last type character marks a value whose type the character cannot
+// hold: a type number that, raised by 16 for a fold, comes to 205 or more.
+// Nothing more of that type is known from the snapshot.
+inline constexpr unsigned char kOtherTypeCharacter = 0xFF;
+inline constexpr uint32_t kOtherTypeNumber = kOtherTypeCharacter - kFirstTypeCharacter;
 
 inline constexpr std::string_view kDefaultValueName = "@";
 

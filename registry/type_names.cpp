@@ -1,5 +1,6 @@
 #include "registry/type_names.h"
 
+#include "registry/snapshot_format.h"
 #include "registry/value_data.h"
 
 #include <windows.h>
@@ -28,17 +29,19 @@ static_assert(REG_QWORD == std::size(kTypeNames) - 1);
 
 }  // namespace
 
-std::string TypeName(uint32_t type) {
-    if (type < std::size(kTypeNames)) return kTypeNames[type];
-    return "type " + std::to_string(type);
+std::string TypeName(std::optional<uint32_t> type) {
+    if (!type) return std::string(kUnknownTypeName);
+    if (*type < std::size(kTypeNames)) return kTypeNames[*type];
+    return "type " + std::to_string(*type);
 }
 
 }  // namespace registry
 
 namespace registry {
 
-uint32_t RegistryType(uint32_t typeNumber, std::string_view dataText) {
+std::optional<uint32_t> RegistryType(uint32_t typeNumber, std::string_view dataText) {
     constexpr size_t kFoldTextLength = 3 * kFoldWidth - 1;
+    if (typeNumber == kOtherTypeNumber) return std::nullopt;
     if (typeNumber < kFoldedTypeOffset || dataText.size() != kFoldTextLength) return typeNumber;
     const uint32_t folded = typeNumber - kFoldedTypeOffset;
     return folded == REG_DWORD || folded == REG_DWORD_BIG_ENDIAN ? typeNumber : folded;

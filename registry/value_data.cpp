@@ -51,8 +51,7 @@ std::string OneLineName(std::string_view name) {
     return line;
 }
 
-std::string HexOfData(std::string_view data, size_t size, uint32_t& type) {
-    if (size >= kUntrackedSize) return std::string(kOver32KText);
+std::string HexOfData(std::string_view data, uint32_t& type) {
     std::string text;
     if (data.size() <= kFoldWidth) {
         AppendHex(text, data);
@@ -67,11 +66,9 @@ std::string HexOfData(std::string_view data, size_t size, uint32_t& type) {
 }
 
 char TypeCharacter(uint32_t type, bool folded) {
-    auto character = static_cast<unsigned char>(kFirstTypeCharacter + type);
-    if (character < kFirstTypeCharacter) {
-        character = kFirstTypeCharacter + (folded ? kFoldedTypeOffset : REG_NONE);
-    }
-    return static_cast<char>(character);
+    const uint64_t raised = uint64_t{type} + (folded ? kFoldedTypeOffset : 0);
+    if (raised >= kOtherTypeNumber) return static_cast<char>(kOtherTypeCharacter);
+    return static_cast<char>(kFirstTypeCharacter + raised);
 }
 
 DataForm DataFormOf(uint32_t typeNumber, std::string_view dataText) {
@@ -85,20 +82,21 @@ DataForm DataFormOf(uint32_t typeNumber, std::string_view dataText) {
     return DataForm::Hex;
 }
 
-std::string ValueDataText(uint32_t type, std::string_view data, size_t size, char depth) {
-    const uint32_t storedType = type;
+std::string ValueDataText(uint32_t type, std::string_view data, char depth) {
+    const size_t size = data.size();
+    uint32_t raisedType = type;
     std::string text;
     if (type == REG_DWORD || type == REG_DWORD_BIG_ENDIAN) {
         AppendDword(text, data, type == REG_DWORD_BIG_ENDIAN);
     } else if (IsTextType(type) && size >= 1 && size <= kLongestTextString) {
         AppendShortString(text, data);
     } else if (size != 0) {
-        text = HexOfData(data, size, type);
+        text = HexOfData(data, raisedType);
     }
     std::string line;
     line.reserve(2 + text.size());
     line += depth;
-    line += TypeCharacter(type, type != storedType);
+    line += TypeCharacter(type, raisedType != type);
     line += text;
     return line;
 }

@@ -8,9 +8,9 @@
 
 namespace registry {
 
+// What snapshots of earlier versions held for data of 32768 bytes or more,
+// which they did not convert; such data is folded now like all long data.
 inline constexpr std::string_view kOver32KText = "Binary data over 32K - changes not tracked";
-// Data of this many bytes or more is not converted at all.
-inline constexpr size_t kUntrackedSize = 32768;
 // Strings up to this many bytes are written as text.
 inline constexpr size_t kLongestTextString = 255;
 // Longer data is folded to this many bytes.
@@ -18,14 +18,13 @@ inline constexpr size_t kFoldWidth = 16;
 // A folded value's type number is raised by this much.
 inline constexpr uint32_t kFoldedTypeOffset = 16;
 
-// The hex text of one or more bytes of data: "Binary data over 32K - changes
-// not tracked" from 32768 bytes on (only `size` is looked at then), the XOR
-// fold to 16 bytes from 17 bytes on (raising `type` by 16), else every byte.
-std::string HexOfData(std::string_view data, size_t size, uint32_t& type);
+// The hex text of one or more bytes of data: the XOR fold to 16 bytes from
+// 17 bytes on (raising `type` by 16), else every byte.
+std::string HexOfData(std::string_view data, uint32_t& type);
 
-// The type character of a (possibly raised) type number: '2' + type, modulo
-// 256. A number whose character would fall below '2' (and so could pass for a
-// kind character or a line end) is written as REG_NONE, folded or not.
+// The type character of a registry type, raised by 16 when the data is
+// folded: '2' + the raised number, or the character for a type the
+// character cannot hold (kOtherTypeCharacter) from 205 on.
 char TypeCharacter(uint32_t type, bool folded);
 
 // How a snapshot holds a value's data text, for readers of the reports.
@@ -34,8 +33,7 @@ enum class DataForm { Text, Number, Hex, Folded, Untracked };
 DataForm DataFormOf(uint32_t typeNumber, std::string_view dataText);
 
 // The value-data line of one value: depth character, type character, data
-// text. `data` holds the value's bytes; when `size` is kUntrackedSize or more
-// it may be empty, since such data is not converted.
-std::string ValueDataText(uint32_t type, std::string_view data, size_t size, char depth);
+// text. `data` holds all the value's bytes.
+std::string ValueDataText(uint32_t type, std::string_view data, char depth);
 
 }  // namespace registry

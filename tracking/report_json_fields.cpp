@@ -32,12 +32,14 @@ std::string_view DataFormName(registry::DataForm form) {
     return "hex";
 }
 
+// A type the snapshot could not hold is named "unknown" and has no number.
 json ValueSide(uint32_t typeNumber, const std::string& data) {
-    const uint32_t type = registry::RegistryType(typeNumber, data);
-    return {{"type", registry::TypeName(type)},
-            {"typeNumber", type},
-            {"data", core::ToUtf8(data)},
-            {"dataForm", DataFormName(registry::DataFormOf(typeNumber, data))}};
+    const std::optional<uint32_t> type = registry::RegistryType(typeNumber, data);
+    json side = {{"type", registry::TypeName(type)},
+                 {"data", core::ToUtf8(data)},
+                 {"dataForm", DataFormName(registry::DataFormOf(typeNumber, data))}};
+    if (type) side["typeNumber"] = *type;
+    return side;
 }
 
 bool HasOld(core::Change change) {

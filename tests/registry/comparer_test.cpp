@@ -132,6 +132,12 @@ TEST_F(ComparerTest, TypeChangeWithTheSameTextIsReported) {
          "01",
          "Value \"Count\": type changed from type 12 to type 120"},
         {"4F" + kFold, "4E" + kFold, "Value \"Count\": type changed from type 20 to REG_BINARY"},
+        // A type the type character cannot hold is known only as not the other one.
+        {"4501",
+         "4\xFF"
+         "01",
+         "Value \"Count\": type changed from REG_BINARY to unknown"},
+        {"4\xFF" + kFold, "4E" + kFold, "Value \"Count\": type changed from unknown to REG_BINARY"},
         // Type and text changed: the text change, as before.
         {"4342", "4643", "Value \"Count\": from \"42\" to \"43\""},
         // The same type, written once whole and once folded: no change to show.

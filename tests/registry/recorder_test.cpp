@@ -49,8 +49,9 @@ std::vector<ValueCase> ValueCases() {
         // 256 bytes: sixteen rows of 'c' XOR to zero, except the last column with the NUL.
         {"Str256", REG_SZ, std::string(255, 'c') + '\0', "5C" + HexPairs(15, "00", "63")},
         {"Expand256", REG_EXPAND_SZ, std::string(255, 'c') + '\0', "5D" + HexPairs(15, "00", "63")},
-        {"Str40000", REG_SZ, std::string(39999, 's') + '\0',
-         "53Binary data over 32K - changes not tracked"},
+        // Read on its own (its UTF-16 form outgrows the reader's buffer) and
+        // folded: 2500 rows of 's' XOR to zero, the last column holds the NUL.
+        {"Str40000", REG_SZ, std::string(39999, 's') + '\0', "5C" + HexPairs(15, "00", "73")},
         {"CrLf", REG_SZ, Bytes({'a', '\r', '\n', 'b', 0}), "53a  b"},
         {"InnerNul", REG_SZ, Bytes({'a', 0, 'b', 0}), "53" + Bytes({'a', 0, 'b'})},
         {"Bin16", REG_BINARY, ascending16,
@@ -60,10 +61,9 @@ std::vector<ValueCase> ValueCases() {
          "5E" + std::string("FF,01,02,03,04,05,06,07,08,09,0A,0B,0C,0D,0E,0F")},
         // 32767 bytes of 1: columns 0-14 hold 2048 ones (XOR 0), column 15 holds 2047 (XOR 1).
         {"Bin32767", REG_BINARY, std::string(32767, '\1'), "5E" + HexPairs(15, "00", "01")},
-        {"Bin32768", REG_BINARY, std::string(32768, '\1'),
-         "55Binary data over 32K - changes not tracked"},
-        {"Bin70000", REG_BINARY, std::string(70000, '\2'),
-         "55Binary data over 32K - changes not tracked"},
+        // Long data folds like any: 2048 rows of 1 XOR to zero, 4375 rows of 2 to 2.
+        {"Bin32768", REG_BINARY, std::string(32768, '\1'), "5E" + HexPairs(16, "00")},
+        {"Bin70000", REG_BINARY, std::string(70000, '\2'), "5E" + HexPairs(16, "02")},
         {"EmptyBinary", REG_BINARY, "", "55"},
         {"NoneEmpty", REG_NONE, "", "52"},
         {"Multi", REG_MULTI_SZ, Bytes({'a', 'b', 0, 'c', 0, 0}),
@@ -77,10 +77,13 @@ std::vector<ValueCase> ValueCases() {
         {"DwordEmpty", REG_DWORD, "", "560"},
         {"DwordLong", REG_DWORD, Bytes({42, 0, 0, 0, 255, 255}), "5642"},
         {"DwordHuge", REG_DWORD, Bytes({5, 0, 0, 0}) + std::string(40000, '\7'), "565"},
-        // Type numbers whose character would wrap below '2' are written as REG_NONE.
-        {"Type206", 206, Bytes({0x7F}), "527F"},
-        {"Type216", 216, Bytes({0x7F}), "527F"},
-        {"Type200Folded", 200, std::string(17, '\1'), "5B00," + HexPairs(15, "01")},
+        // Types the character cannot hold share its last value.
+        {"Type205", 205, Bytes({0x7F}), "5\xFF" "7F"},
+        {"Type216", 216, Bytes({0x7F}), "5\xFF" "7F"},
+        {"Type256", 256, Bytes({0x7F}), "5\xFF" "7F"},
+        {"Type12345678", 0x12345678, Bytes({0x7F}), "5\xFF" "7F"},
+        {"Type200Folded", 200, std::string(17, '\1'), "5\xFF" "00," + HexPairs(15, "01")},
+        {"Type188Folded", 188, std::string(17, '\1'), "5\xFE" "00," + HexPairs(15, "01")},
         {"Type120", 120, Bytes({0x7F}),
          "5\xAA"
          "7F"},

@@ -13,25 +13,28 @@ namespace {
 
 TEST(HexOfData, BytesAsUpperCaseHexPairsSeparatedByCommas) {
     uint32_t type = REG_BINARY;
-    EXPECT_EQ(registry::HexOfData("\x01\xAB\x0A", 3, type), "01,AB,0A");
+    EXPECT_EQ(registry::HexOfData("\x01\xAB\x0A", type), "01,AB,0A");
     EXPECT_EQ(type, uint32_t{REG_BINARY});
     std::string sixteen(16, '\xFF');
-    EXPECT_EQ(registry::HexOfData(sixteen, 16, type).size(), 47u);
+    EXPECT_EQ(registry::HexOfData(sixteen, type).size(), 47u);
     EXPECT_EQ(type, uint32_t{REG_BINARY});
 }
 
-TEST(HexOfData, FoldRaisesTheTypeAndTheUntrackedSizeKeepsIt) {
+TEST(HexOfData, FoldRaisesTheTypeWhateverTheLength) {
     uint32_t folded = REG_BINARY;
-    EXPECT_EQ(registry::HexOfData(std::string(17, '\x0F'), 17, folded),
+    EXPECT_EQ(registry::HexOfData(std::string(17, '\x0F'), folded),
               "00,0F,0F,0F,0F,0F,0F,0F,0F,0F,0F,0F,0F,0F,0F,0F");
     EXPECT_EQ(folded, uint32_t{REG_BINARY + 16});
-    uint32_t untracked = REG_BINARY;
-    EXPECT_EQ(registry::HexOfData("", 32768, untracked),
-              "Binary data over 32K - changes not tracked");
-    EXPECT_EQ(untracked, uint32_t{REG_BINARY});
+    // 40000 bytes: 2500 rows; the one 0x5A at position 20001 stays in column 1.
+    std::string long40000(40000, '\x0F');
+    long40000[20001] = '\x5A';
+    uint32_t longType = REG_BINARY;
+    EXPECT_EQ(registry::HexOfData(long40000, longType),
+              "00,55,00,00,00,00,00,00,00,00,00,00,00,00,00,00");
+    EXPECT_EQ(longType, uint32_t{REG_BINARY + 16});
 }
 
-TEST(TypeCharacter, TwoPlusTheTypeModulo256NeverBelowTwo) {
+TEST(TypeCharacter, TwoPlusTheRaisedTypeOrTheLastCharacterForWhatItCannotHold) {
     struct Case {
         uint32_t type;
         bool folded;
@@ -41,14 +44,18 @@ TEST(TypeCharacter, TwoPlusTheTypeModulo256NeverBelowTwo) {
         {REG_NONE, false, '2'},
         {REG_SZ, false, '3'},
         {REG_MULTI_SZ, false, '9'},
-        {REG_SZ + 16, true, 'C'},
-        {REG_BINARY + 16, true, 'E'},
+        {REG_SZ, true, 'C'},
+        {REG_BINARY, true, 'E'},
         {10, false, '<'},
-        {0x100 + REG_SZ, false, '3'},
+        {204, false, '\xFE'},
+        {188, true, '\xFE'},
         {205, false, '\xFF'},
-        {206, false, '2'},
-        {255, false, '2'},
-        {206 + 16, true, 'B'},
+        {189, true, '\xFF'},
+        {255, false, '\xFF'},
+        {0x100, false, '\xFF'},
+        {0x100 + REG_SZ, false, '\xFF'},
+        {0x12345678, false, '\xFF'},
+        {0xFFFFFFF5, true, '\xFF'},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(registry::TypeCharacter(c.type, c.folded), c.expected) << c.type;

@@ -12,6 +12,7 @@
 #include "tracking/platform.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <windows.h>
 
 #include <algorithm>
@@ -563,6 +564,50 @@ TEST_F(TrackRun, TheInstallersExitCodeAndAMissingIniFileAreReported) {
               std::string::npos)
         << run.err;
     EXPECT_EQ(run.out, report + "\r\n");
+}
+
+// A value of 40,000 bytes is folded like shorter long data, so a change of
+// one of its bytes is reported, in the text and the JSON report alike, and
+// the undo file gives back the whole of its data.
+TEST_F(TrackRun, AChangeOfA40000ByteRegistryValueIsReported) {
+    Installer("--prepare " + InstallerWork() + " --long-value");
+    const std::string json = dir / "install.json";
+    const std::string undo = dir / "undo.reg";
+    ProgramRun run = Track("--watch " + Quoted(watched) + " --no-ini --json " + Quoted(json) +
+                               " --undo-reg " + Quoted(undo),
+                           installer, InstallerWork() + " --long-value");
+    ASSERT_EQ(run.exitCode, 0u) << run.err;
+
+    const std::string b = "HKEY_LOCAL_MACHINE\\" + regPath;
+    const Lines lines = ReportLines();
+    auto changed = std::find(lines.begin(), lines.end(), "REGISTRY KEY VALUES CHANGED: (4)");
+    ASSERT_GE(std::distance(changed, lines.end()), 5);
+    EXPECT_EQ(Lines(changed + 1, changed + 5),
+              (Lines{b, "Value \"Change\": from \"old\" to \"new\"", b,
+                     "Value \"Long\": binary data changed"}));
+
+    // 2500 rows of 0x11 fold to zero; the install's 0x22 in column 0 leaves 0x33 there.
+    const std::string zeros = "00,00,00,00,00,00,00,00,00,00,00,00,00,00,00";
+    const nlohmann::json report = nlohmann::json::parse(testsupport::ReadFileBytes(json));
+    const auto entry =
+        std::find_if(report["changes"].begin(), report["changes"].end(),
+                     [](const nlohmann::json& c) { return c.value("valueName", "") == "Long"; });
+    ASSERT_NE(entry, report["changes"].end());
+    EXPECT_EQ((*entry)["change"], "changed");
+    EXPECT_EQ((*entry)["old"], nlohmann::json({{"type", "REG_BINARY"},
+                                               {"typeNumber", REG_BINARY},
+                                               {"data", "00," + zeros},
+                                               {"dataForm", "folded"}}));
+    EXPECT_EQ((*entry)["new"]["data"], "33," + zeros);
+    EXPECT_EQ((*entry)["reportLines"], nlohmann::json({b, "Value \"Long\": binary data changed"}));
+
+    // The .reg file is UTF-16; all its characters here are ASCII.
+    const std::string wide = testsupport::ReadFileBytes(undo);
+    std::string text;
+    for (size_t i = 2; i < wide.size(); i += 2) text += wide[i];
+    std::string whole = "\"Long\"=hex:11";
+    for (int i = 1; i < 40000; ++i) whole += ",11";
+    EXPECT_NE(text.find(whole + "\r\n"), std::string::npos);
 }
 
 TEST_F(TrackRun, UsageErrorsExitTwo) {

@@ -6,7 +6,8 @@
 //   sample_installer [--prepare] [--dir DIR] [--ini FILE] [--system-ini FILE]
 //                    [--reg HKCU|HKLM\PATH] [--child-delay MS]
 //                    [--linger-until FILE] [--wait-until FILE] [--exit-code N]
-//                    [--register NAME] [--rewrite FILE SIZE FILETIME]...
+//                    [--register NAME] [--long-value]
+//                    [--rewrite FILE SIZE FILETIME]...
 //
 // With --child-delay the program starts a copy of itself that waits MS
 // milliseconds before it installs, and ends at once: an installer that
@@ -18,9 +19,11 @@
 // the exit code of an install that did its work. --register registers NAME
 // the way real installers do (--prepare takes it all away again): an Apps &
 // features entry, a service, a Run entry for the user, a file association
-// with its ProgID, and a folder added to the user's PATH. --rewrite writes
-// FILE anew with SIZE bytes and sets its last-write time to FILETIME (decimal,
-// 100 ns since 1601, UTC): an edit whose size and time are chosen exactly.
+// with its ProgID, and a folder added to the user's PATH. --long-value adds
+// to the --reg key a binary value Long of 40,000 bytes, of which the install
+// changes one byte. --rewrite writes FILE anew with SIZE bytes and sets its
+// last-write time to FILETIME (decimal, 100 ns since 1601, UTC): an edit
+// whose size and time are chosen exactly.
 //
 // Started with no arguments, a copy reads them, one a line, from the file of
 // its own name with ".args" in place of ".exe", when there is one: the demo
@@ -40,6 +43,7 @@ namespace {
 struct Options {
     bool prepare = false;
     std::string dir, ini, systemIni, reg, registerName;
+    bool longValue = false;  // --long-value
     int childDelay = -1;
     int delay = 0;
     std::string lingerUntil;  // --linger-until: the file that ends the lingering copy
@@ -157,9 +161,16 @@ void SetText(HKEY key, const char* name, const char* text, DWORD type = REG_SZ) 
     SetValue(key, name, type, text, std::strlen(text) + 1);
 }
 
+// Long: 40,000 bytes of 0x11; the install makes the one in the middle 0x22.
+void LongValue(HKEY key, bool prepare) {
+    std::string data(40000, '\x11');
+    if (!prepare) data[20000] = '\x22';
+    SetValue(key, "Long", REG_BINARY, data.data(), data.size());
+}
+
 // Registry: Change changes, Remove goes, Old\ goes, Installed\ arrives with a
 // value of every common type.
-void Registry(const std::string& reg, bool prepare) {
+void Registry(const std::string& reg, bool prepare, bool longValue) {
     std::string path;
     HKEY root = RootOf(reg, path);
     if (prepare) {
@@ -172,11 +183,13 @@ void Registry(const std::string& reg, bool prepare) {
         HKEY old = CreateKey(key, "Old");
         SetText(old, "Inner", "old");
         ::RegCloseKey(old);
+        if (longValue) LongValue(key, true);
         ::RegCloseKey(key);
         return;
     }
     HKEY key = CreateKey(root, path);
     SetText(key, "Change", "new");
+    if (longValue) LongValue(key, false);
     if (::RegDeleteValueA(key, "Remove") != ERROR_SUCCESS) Fail("cannot delete value Remove");
     if (::RegDeleteTreeA(key, "Old") != ERROR_SUCCESS) Fail("cannot delete key Old");
     HKEY installed = CreateKey(key, "Installed");
@@ -309,6 +322,8 @@ Options Parse(int argc, char** argv) {
             options.lingering = true;
         else if (arg == "--register")
             options.registerName = next();
+        else if (arg == "--long-value")
+            options.longValue = true;
         else if (arg == "--exit-code")
             options.exitCode = std::stoi(next());
         else if (arg == "--rewrite") {
@@ -336,6 +351,7 @@ void HandOver(const Options& options) {
     if (!options.systemIni.empty()) line += " --system-ini " + Quoted(options.systemIni);
     if (!options.reg.empty()) line += " --reg " + Quoted(options.reg);
     if (!options.registerName.empty()) line += " --register " + Quoted(options.registerName);
+    if (options.longValue) line += " --long-value";
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION info{};
@@ -422,7 +438,7 @@ int main(int argc, char** argv) {
     if (!options.dir.empty()) Files(options.dir, options.prepare);
     if (!options.ini.empty()) Ini(options.ini, options.prepare);
     if (!options.systemIni.empty()) SystemIni(options.systemIni, options.prepare);
-    if (!options.reg.empty()) Registry(options.reg, options.prepare);
+    if (!options.reg.empty()) Registry(options.reg, options.prepare, options.longValue);
     if (!options.registerName.empty()) Register(options.registerName, options.dir, options.prepare);
     for (const Options::Rewrite& rewrite : options.rewrites) Rewrite(rewrite);
     if (!options.lingerUntil.empty()) LeaveCopyRunning(options.lingerUntil);

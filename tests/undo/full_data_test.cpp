@@ -27,7 +27,7 @@ std::string Of(const char* text, size_t size) {
 
 // The snapshot line's type number and text, as the comparer reads them back.
 std::optional<registry::FullValue> ThroughSnapshotText(const ValueCase& c) {
-    const std::string line = registry::ValueDataText(c.type, c.data, c.data.size(), '1');
+    const std::string line = registry::ValueDataText(c.type, c.data, '1');
     registry::SnapshotEntry entry;
     entry.kind = line[1];
     return registry::DataOfText(static_cast<uint32_t>(entry.TypeNumber()), line.substr(2));
@@ -50,6 +50,8 @@ TEST(SnapshotHoldsExactly, AgreesWithWhatTheTextGivesBack) {
         {"big-endian number", REG_DWORD_BIG_ENDIAN, Of("\x80\x00\x00\x01", 4), true},
         {"binary of 16 bytes", REG_BINARY, std::string(16, '\x7f'), true},
         {"binary of 17 bytes (folded)", REG_BINARY, std::string(17, '\x7f'), false},
+        {"binary of 40000 bytes (folded)", REG_BINARY, std::string(40000, '\x7f'), false},
+        {"number of 40000 bytes", REG_DWORD, Of("\1\0\0\0", 4) + std::string(39996, '\0'), false},
         {"empty binary", REG_BINARY, "", true},
         {"quad word", REG_QWORD, Of("\1\2\3\4\5\6\7\x08", 8), true},
         {"short multi-string", REG_MULTI_SZ, Of("a\0\0b\0\0", 6), true},
@@ -58,16 +60,11 @@ TEST(SnapshotHoldsExactly, AgreesWithWhatTheTextGivesBack) {
         {"type 300", 300, "ab", false},
     };
     for (const ValueCase& c : cases) {
-        EXPECT_EQ(registry::SnapshotHoldsExactly(c.type, c.data, c.data.size()), c.exact) << c.what;
+        EXPECT_EQ(registry::SnapshotHoldsExactly(c.type, c.data), c.exact) << c.what;
         std::optional<registry::FullValue> back = ThroughSnapshotText(c);
         const bool givesBack = back && back->type == c.type && back->data == c.data;
         EXPECT_EQ(givesBack, c.exact) << c.what;
     }
-}
-
-TEST(SnapshotHoldsExactly, UntrackedDataIsNeverHeld) {
-    EXPECT_FALSE(registry::SnapshotHoldsExactly(REG_DWORD, Of("\1\0\0\0", 4), 40000));
-    EXPECT_FALSE(registry::SnapshotHoldsExactly(REG_BINARY, "", registry::kUntrackedSize));
 }
 
 TEST(FullData, ReadsBackOnlyTheWantedEntries) {
