@@ -3,6 +3,7 @@
 #include "cli/console_output.h"
 
 #include "cli/command.h"
+#include "cli/track_options.h"
 #include "core/locale_compare.h"
 #include "core/work_files.h"
 #include "tracking/settings.h"
@@ -135,7 +136,7 @@ bool StoredRunWaiting() {
 
 bool KeepRunForAfter(const tracking::RunDescription& run, const tracking::WorkFileSet& files,
                      const core::IoError& failure) {
-    PrintMessage(run.reportName + ": " + failure.what());
+    PrintMessage(failure.Path() + ": " + failure.what());
     std::vector<tracking::DriveRow> rows;
     std::string why = WhyNotStorable(run, files, rows);
     if (why.empty()) {
@@ -150,7 +151,7 @@ bool KeepRunForAfter(const tracking::RunDescription& run, const tracking::WorkFi
         PrintMessage("the run cannot be kept for a later report: " + why);
         return false;
     }
-    PrintMessage("the run is stored; 'sentrix-cli after --report FILE' writes its report");
+    PrintMessage("the run is stored; " + AfterHint(run, failure.Path()));
     return true;
 }
 

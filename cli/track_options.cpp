@@ -248,9 +248,6 @@ std::string CaptureFolderName(const std::string& name) {
     return full;
 }
 
-namespace {
-
-// How the console names an output: by its option.
 std::string OptionOf(const tracking::RunOutput& output) {
     switch (output.kind) {
         case tracking::OutputKind::Report: return "--report";
@@ -263,6 +260,19 @@ std::string OptionOf(const tracking::RunOutput& output) {
     }
     return {};
 }
+
+std::string AfterHint(const tracking::RunDescription& run, const std::string& failedPath) {
+    const std::optional<tracking::OutputKind> kind = tracking::OutputNamedBy(run, failedPath);
+    if (!kind || *kind == tracking::OutputKind::Report)
+        return "'sentrix-cli after --report FILE' writes its report";
+    if (*kind == tracking::OutputKind::Capture)
+        return "'sentrix-cli after --capture FOLDER' finishes it with another capture folder";
+    const std::string option =
+        OptionOf({*kind == tracking::OutputKind::HtmlPart ? tracking::OutputKind::Html : *kind, ""});
+    return "'sentrix-cli after " + option + " FILE' finishes it with another file for " + option;
+}
+
+namespace {
 
 void RefuseOutputClash(const RunOutputs& names) {
     const std::optional<tracking::OutputClash> clash = tracking::FindOutputClash(

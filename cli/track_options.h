@@ -6,6 +6,7 @@
 
 #include "cli/command.h"
 #include "tracking/exe_type.h"
+#include "tracking/output_clash.h"
 #include "tracking/run.h"
 #include "tracking/work_file_set.h"
 
@@ -116,6 +117,13 @@ struct RunOutputs {
 // exists, can be made, and holds neither the report, another output nor a
 // work file. Raises UsageError or IoError as the report's checks do.
 ExistingOutputs CheckRunOutputs(const RunOutputs& outputs, const tracking::WorkFileSet& files);
+
+// The option that names an output of a run ("--report", "--json", ...).
+std::string OptionOf(const tracking::RunOutput& output);
+
+// What `after` is given to finish a run whose output `failedPath` could not
+// be written: the option that named it, with another name.
+std::string AfterHint(const tracking::RunDescription& run, const std::string& failedPath);
 
 // The full name of a --capture folder, without a trailing backslash; raises
 // UsageError for an empty name or a device.

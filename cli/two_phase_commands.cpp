@@ -178,7 +178,7 @@ int RunAfter(const Args& args) {
                                   files);
     } catch (const core::IoError& e) {
         PrintMessage(e.Path() + ": " + e.what());
-        PrintMessage("the run stays stored; 'sentrix-cli after --report FILE' writes its report");
+        PrintMessage("the run stays stored; " + AfterHint(run, e.Path()));
         return kExitFailure;
     }
 
@@ -193,7 +193,7 @@ int RunAfter(const Args& args) {
         tracking::DiscardCompanionReports(run, existed.json, existed.html, existed.redoReg,
                                           existed.undoReg);
         PrintMessage(e.Path() + ": " + e.what());
-        PrintMessage("the run stays stored; 'sentrix-cli after --report FILE' writes its report");
+        PrintMessage("the run stays stored; " + AfterHint(run, e.Path()));
         return kExitFailure;
     } catch (const core::CorruptSnapshot& e) {
         // A damaged picture gives no report; the run stays as it is, to be looked into.

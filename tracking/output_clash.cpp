@@ -6,6 +6,7 @@
 #include "core/long_path.h"
 #include "core/text.h"
 #include "tracking/report_outputs.h"
+#include "tracking/run.h"
 
 #include <windows.h>
 
@@ -71,6 +72,17 @@ std::vector<RunOutput> RunOutputList(const std::string& report, const std::strin
     add(OutputKind::UndoReg, undoReg);
     add(OutputKind::Capture, capture);
     return outputs;
+}
+
+std::optional<OutputKind> OutputNamedBy(const RunDescription& run, const std::string& path) {
+    for (const RunOutput& output : RunOutputList(run.reportName, run.jsonName, run.htmlName,
+                                                 run.redoRegName, run.undoRegName,
+                                                 run.captureFolder)) {
+        if (output.kind == OutputKind::Capture ? Inside(path, output.path)
+                                               : SameName(path, output.path))
+            return output.kind;
+    }
+    return std::nullopt;
 }
 
 std::optional<OutputClash> FindOutputClash(const std::vector<RunOutput>& outputs) {

@@ -33,6 +33,12 @@ struct OutputClash {
     RunOutput first, second;
 };
 
+// The output of the run that `path` names (a file inside the capture folder
+// counts as the capture), or nothing: which option or box to change when
+// writing it fails.
+struct RunDescription;
+std::optional<OutputKind> OutputNamedBy(const RunDescription& run, const std::string& path);
+
 // The first clash among the outputs, or nothing. Names are compared in full,
 // case ignored, and by the file system's identity where both files exist
 // (another spelling, a short name, a link).

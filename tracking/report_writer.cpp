@@ -1,5 +1,7 @@
 #include "tracking/report_writer.h"
 
+#include "tracking/output_clash.h"
+
 #include "core/abort.h"
 #include "core/text.h"
 
@@ -112,15 +114,7 @@ void Release(core::ChangeRecords& records) {
 }  // namespace
 
 bool IsReportOutput(const RunDescription& run, const std::string& path) {
-    if (path == run.reportName) return true;
-    if (!run.jsonName.empty() && path == run.jsonName) return true;
-    if (!run.redoRegName.empty() && path == run.redoRegName) return true;
-    if (!run.undoRegName.empty() && path == run.undoRegName) return true;
-    if (!run.captureFolder.empty() &&
-        path.rfind(core::WithTrailingBackslash(run.captureFolder), 0) == 0) {
-        return true;
-    }
-    return !run.htmlName.empty() && (path == run.htmlName || path == HtmlPartName(run.htmlName));
+    return OutputNamedBy(run, path).has_value();
 }
 
 void DiscardCompanionReports(const RunDescription& run, bool jsonExisted, bool htmlExisted,

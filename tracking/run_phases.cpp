@@ -2,12 +2,14 @@
 
 #include "core/abort.h"
 #include "core/file_exists.h"
+#include "core/io_error.h"
 #include "core/locale_compare.h"
 #include "core/text_file.h"
 #include "ini/devices.h"
 #include "tracking/block_comparisons.h"
 #include "tracking/pictures.h"
 #include "tracking/quiet_look.h"
+#include "tracking/report_destination.h"
 #include "tracking/report_writer.h"
 
 #include <algorithm>
@@ -29,6 +31,13 @@ PhaseEnd RunBeforePhase(RunDescription& run, const WorkFileSet& files) {
 }
 
 PhaseEnd RunAfterPhase(const RunDescription& run, const WorkFileSet& files) {
+    // The capture folder was checked before the run; a file put there since
+    // (by the installer or anyone) would end up beside the copies. Found now,
+    // before the after-pictures, the run can go on with another folder.
+    if (!run.captureFolder.empty()) {
+        if (std::string why = ProbeCaptureFolder(run.captureFolder); !why.empty())
+            throw core::IoError(ERROR_DIR_NOT_EMPTY, run.captureFolder, "the capture folder " + why);
+    }
     if (!RecordPictures(run, files, kAfter)) return PhaseEnd::Aborted;
 
     core::ChangeRecords diskRecords;

@@ -475,6 +475,34 @@ TEST_F(TrackRun, AReportThatFailsAtTheEndKeepsTheRun) {
     }
 }
 
+// A capture folder that was empty at the start and holds a file of someone
+// else's by the end is not written into: the run waits for another folder.
+TEST_F(TrackRun, ACaptureFolderFilledMeanwhileKeepsTheRunForAnother) {
+    const std::string capture = dir / "capture";
+    const std::string stranger = capture + "\\stranger.txt";
+    ASSERT_TRUE(::CreateDirectoryA(capture.c_str(), nullptr));
+    ProgramRun run = Track("--no-ini --watch " + Quoted(watched) + " --capture " + Quoted(capture),
+                           installer, "--rewrite " + Quoted(stranger) + " 5 130000000000000000");
+    EXPECT_EQ(run.exitCode, 1u) << run.err;
+    EXPECT_NE(run.err.find(capture + ": the capture folder is not empty"), std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find("the run is stored; 'sentrix-cli after --capture FOLDER' finishes it "
+                           "with another capture folder"),
+              std::string::npos)
+        << run.err;
+    EXPECT_FALSE(testsupport::FileExists(report));
+    EXPECT_EQ(ReadFileBytes(stranger), "aaaaa");
+    EXPECT_FALSE(testsupport::FileExists(capture + "\\manifest.json"));
+
+    ProgramRun after = testsupport::RunProgram(
+        Quoted(testsupport::BuiltProgram("sentrix-cli.exe")) + " after --capture " +
+        Quoted(dir / "capture2"));
+    ASSERT_EQ(after.exitCode, 0u) << after.err;
+    EXPECT_TRUE(testsupport::FileExists(report));
+    EXPECT_TRUE(testsupport::FileExists(dir / "capture2\\manifest.json"));
+    EXPECT_EQ(ReadFileBytes(stranger), "aaaaa");
+}
+
 // A batch file is an install program like any other (the system runs it
 // through its command interpreter): tracked, as a DOS install, in a folder
 // whose name has a blank.
