@@ -34,30 +34,54 @@ ul.overview { columns: 2; padding-left: 1.2em; }
 
 // The filter: every row whose text lacks what is typed is hidden, and each
 // section's count says how many of its rows are shown. "#filter=TEXT" in the
-// address fills the box at load. Printing opens every section.
+// address fills the box at load (text that is not a valid escape is taken as
+// it stands). Each row's text is read and lower-cased once, at load, and a
+// keystroke touches only the rows whose state changes: reading every row's
+// text and setting every row again made a keystroke take seconds on a large
+// report. Printing opens every section.
 const std::string_view kHtmlScript = R"js(
 (function () {
   var box = document.getElementById('filter');
+  var sections = [];
+  document.querySelectorAll('details[data-total]').forEach(function (section) {
+    var rows = Array.prototype.slice.call(section.querySelectorAll('tr.row'));
+    sections.push({
+      element: section,
+      count: section.querySelector('.count'),
+      total: section.getAttribute('data-total'),
+      rows: rows,
+      texts: rows.map(function (row) { return row.textContent.toLowerCase(); }),
+      shown: rows.map(function () { return true; })
+    });
+  });
   function apply() {
     var needle = box.value.toLowerCase();
     var shown = 0;
-    document.querySelectorAll('details[data-total]').forEach(function (section) {
+    sections.forEach(function (s) {
       var visible = 0;
-      section.querySelectorAll('tr.row').forEach(function (row) {
-        var hit = !needle || row.textContent.toLowerCase().indexOf(needle) >= 0;
-        row.hidden = !hit;
+      for (var i = 0; i < s.rows.length; i++) {
+        var hit = !needle || s.texts[i].indexOf(needle) >= 0;
+        if (hit !== s.shown[i]) {
+          s.rows[i].hidden = !hit;
+          s.shown[i] = hit;
+        }
         if (hit) visible++;
-      });
-      var total = section.getAttribute('data-total');
-      section.querySelector('.count').textContent = needle ? visible + ' of ' + total : total;
-      section.hidden = needle !== '' && visible === 0;
+      }
+      s.count.textContent = needle ? visible + ' of ' + s.total : s.total;
+      s.element.hidden = needle !== '' && visible === 0;
       shown += visible;
     });
     document.body.setAttribute('data-rows-shown', shown);
   }
   box.addEventListener('input', apply);
   var match = /^#filter=(.*)$/.exec(location.hash);
-  if (match) box.value = decodeURIComponent(match[1]);
+  if (match) {
+    try {
+      box.value = decodeURIComponent(match[1]);
+    } catch (e) {
+      box.value = match[1];
+    }
+  }
   apply();
   window.addEventListener('beforeprint', function () {
     document.querySelectorAll('details').forEach(function (d) { d.open = true; });

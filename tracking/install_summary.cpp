@@ -200,6 +200,9 @@ void InstallSummary::Add(BlockKind block, const core::ChangeRecord& record, size
             : Names{};
     for (const CompiledPattern& pattern : CompiledPatterns()) {
         const LocationPattern& source = *pattern.source;
+        // A restart sign that goes away asks for no restart.
+        if (source.category == "restartPending" && record.change == core::Change::Deleted)
+            continue;
         bool created = false;
         if (source.unit == SummaryUnit::File) {
             if (block != BlockKind::Disk) continue;

@@ -254,6 +254,14 @@ const std::vector<LocationPattern>& SummaryPatterns() {
          SummaryUnit::Value,
          R"(HKEY_USERS\*\Software\Microsoft\Windows\CurrentVersion\RunOnce)",
          {}},
+        {"restartPending",
+         SummaryUnit::Key,
+         R"(HKEY_LOCAL_MACHINE\SOFTWARE\Microsoft\Windows\CurrentVersion\Component Based Servicing\RebootPending)",
+         {}},
+        {"restartPending",
+         SummaryUnit::Key,
+         R"(HKEY_LOCAL_MACHINE\SOFTWARE\Microsoft\Windows\CurrentVersion\WindowsUpdate\Auto Update\RebootRequired)",
+         {}},
     };
     return kPatterns;
 }

@@ -120,6 +120,10 @@ def check_html(browser, html, scratch, label, needle, sections):
           f"{label}: every row the filter leaves holds '{needle}'")
     check(re.search(r'<span class="count">\d+ of \d+</span>', filtered) is not None,
           f"{label}: the filtered sections count 'N of M'")
+    # A '%' that starts no escape is taken as typed, not an error that stops the script.
+    percent = dump("#filter=100%")
+    check(re.search(r'data-rows-shown="\d+"', percent) is not None,
+          f"{label}: a filter of '100%' in the address still runs the page's script")
 
 
 def run_track(source, bin_dir, scratch, name, options, program):

@@ -66,6 +66,24 @@ protected:
                                                 regPath);
     }
 
+    // Undoes the install as a user would (regedit /s undo.reg, then undo.cmd)
+    // and compares new pictures with the before-pictures.
+    void Undo(const std::string& capture, ProgramRun& files, ProgramRun& registry) const {
+        undotest::ImportWithRegedit(dir / "undo.reg");
+        const ProgramRun script =
+            testsupport::RunProgram("cmd.exe /c " + Quoted(Quoted(capture + "\\undo.cmd")));
+        ASSERT_EQ(script.exitCode, 0u) << script.out << script.err;
+
+        ASSERT_EQ(Cli("record-dirs " + Quoted(dir / "UNDONE.DIR") + " " + Quoted(watched)).exitCode,
+                  0u);
+        ASSERT_EQ(Cli("record-registry " + Quoted(dir / "UNDONE.REG")).exitCode, 0u);
+        files = Cli("compare-dirs " + Quoted(dir / "BEFORE.DIR") + " " + Quoted(dir / "UNDONE.DIR"));
+        registry = Cli("compare-registry " + Quoted(dir / "BEFORE.REG") + " " +
+                       Quoted(dir / "UNDONE.REG"));
+        ASSERT_EQ(files.exitCode, 0u) << files.err;
+        ASSERT_EQ(registry.exitCode, 0u) << registry.err;
+    }
+
     // The lines of a comparison's output that concern this test's files or branch.
     Lines Ours(const std::string& output, const std::string& mark) const {
         return Marked(testsupport::SplitCrLfLines(output), mark);
@@ -126,20 +144,8 @@ TEST_F(UndoEndToEnd, UndoRegAndUndoCmdLeaveOnlyWhatTheManifestCannotRestore) {
     for (const nlohmann::json& entry : manifest["notRestorable"])
         notRestorable.insert(entry["path"]);
 
-    undotest::ImportWithRegedit(dir / "undo.reg");
-    const ProgramRun script =
-        testsupport::RunProgram("cmd.exe /c " + Quoted(Quoted(capture + "\\undo.cmd")));
-    ASSERT_EQ(script.exitCode, 0u) << script.out << script.err;
-
-    ASSERT_EQ(Cli("record-dirs " + Quoted(dir / "UNDONE.DIR") + " " + Quoted(watched)).exitCode,
-              0u);
-    ASSERT_EQ(Cli("record-registry " + Quoted(dir / "UNDONE.REG")).exitCode, 0u);
-    const ProgramRun files =
-        Cli("compare-dirs " + Quoted(dir / "BEFORE.DIR") + " " + Quoted(dir / "UNDONE.DIR"));
-    const ProgramRun registry =
-        Cli("compare-registry " + Quoted(dir / "BEFORE.REG") + " " + Quoted(dir / "UNDONE.REG"));
-    ASSERT_EQ(files.exitCode, 0u) << files.err;
-    ASSERT_EQ(registry.exitCode, 0u) << registry.err;
+    ProgramRun files, registry;
+    ASSERT_NO_FATAL_FAILURE(Undo(capture, files, registry));
 
     EXPECT_EQ(Ours(registry.out, keyName), Lines{}) << registry.out;
     const Lines left = Ours(files.out, watched);
@@ -236,20 +242,8 @@ TEST_F(UndoEndToEnd, SetAsideChangesAreInNoneOfTheOutputsAndTheUndoTakesBackTheI
         notRestorable.insert(entry["path"]);
     EXPECT_EQ(notRestorable.count(backgroundFile), 0u);
 
-    undotest::ImportWithRegedit(dir / "undo.reg");
-    const ProgramRun undo =
-        testsupport::RunProgram("cmd.exe /c " + Quoted(Quoted(capture + "\\undo.cmd")));
-    ASSERT_EQ(undo.exitCode, 0u) << undo.out << undo.err;
-
-    ASSERT_EQ(Cli("record-dirs " + Quoted(dir / "UNDONE.DIR") + " " + Quoted(watched)).exitCode,
-              0u);
-    ASSERT_EQ(Cli("record-registry " + Quoted(dir / "UNDONE.REG")).exitCode, 0u);
-    const ProgramRun files =
-        Cli("compare-dirs " + Quoted(dir / "BEFORE.DIR") + " " + Quoted(dir / "UNDONE.DIR"));
-    const ProgramRun registry =
-        Cli("compare-registry " + Quoted(dir / "BEFORE.REG") + " " + Quoted(dir / "UNDONE.REG"));
-    ASSERT_EQ(files.exitCode, 0u) << files.err;
-    ASSERT_EQ(registry.exitCode, 0u) << registry.err;
+    ProgramRun files, registry;
+    ASSERT_NO_FATAL_FAILURE(Undo(capture, files, registry));
 
     // The install is gone, its registration too; the set-aside changes stay.
     for (const std::string& mark : {KeyName(), name, watched + "\\bin"})
