@@ -26,8 +26,9 @@ void WriteOverruledLines(core::TextWriter& out, const OverruledLines& overruled)
     for (const auto& [line, what] : overruled) {
         out.WriteLine("List line " + std::to_string(line) + " overruled: " + what.written +
                       " names " + std::to_string(what.kept) +
-                      (what.kept == 1 ? " change" : " changes") +
-                      " where installers do their real work; they are counted above");
+                      (what.kept == 1 ? " change where installers do their real work; it is"
+                                      : " changes where installers do their real work; they are") +
+                      " counted above");
     }
 }
 
