@@ -42,6 +42,11 @@ std::string EntryIdentity(const core::ChangeRecord& record) {
     if (record.kind == core::EntryKind::IniSection || record.kind == core::EntryKind::IniKey) {
         identity += core::UpperCase(record.root) + '\t';
     }
+    if (record.kind == core::EntryKind::RegistryValue && path.size() > record.name.size()) {
+        identity += path.substr(0, path.size() - record.name.size() - 1) + '\t' +
+                    core::UpperCase(record.name);
+        return identity;
+    }
     identity += path;
     if (IsDeviceLine(record, path)) {
         identity += '=' + core::UpperCase(record.change == core::Change::Deleted ? record.oldData
@@ -77,19 +82,27 @@ QuietLookChanges QuietLookChanges::Load(const std::string& path) {
     return changes;
 }
 
-std::string BackgroundRules::ReasonFor(const core::ChangeRecord& record) const {
+std::string BackgroundRules::ReasonFor(const core::ChangeRecord& record,
+                                       OverruledLines& overruled) const {
     if (quietLook && quietLook->Contains(record)) return std::string(kQuietLookReason);
-    if (list) {
-        if (std::optional<std::string> reason = list->ReasonFor(record)) return *reason;
+    if (!list) return {};
+    const BackgroundList::Match match = list->MatchFor(record);
+    if (match.entry == nullptr) return {};
+    if (match.overruled) {
+        OverruledLine& line = overruled[match.entry->line];
+        line.written = match.entry->written;
+        ++line.kept;
+        return {};
     }
-    return {};
+    return match.entry->reason;
 }
 
-void BackgroundRules::SetAside(core::ChangeRecords& records, core::ChangeRecords& setAside) const {
+void BackgroundRules::SetAside(core::ChangeRecords& records, core::ChangeRecords& setAside,
+                               OverruledLines& overruled) const {
     if (!Active()) return;
     auto kept = records.begin();
     for (auto it = records.begin(); it != records.end(); ++it) {
-        std::string reason = ReasonFor(*it);
+        std::string reason = ReasonFor(*it, overruled);
         if (reason.empty()) {
             if (kept != it) *kept = std::move(*it);
             ++kept;

@@ -8,6 +8,7 @@
 #include "tracking/background_list.h"
 #include "tracking/run.h"
 
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -19,7 +20,8 @@ inline constexpr std::string_view kQuietLookReason = "also changed while nothing
 
 // An entry's identity across pictures: what it is (file or folder, INI
 // section, INI key or device line, registry key, registry value), where (the
-// INI file) and its path, case ignored.
+// INI file) and its path, case ignored. A registry value's key path and name
+// stay apart: a name may hold backslashes.
 std::string EntryIdentity(const core::ChangeRecord& record);
 
 // The list shipped beside the programs.
@@ -47,6 +49,14 @@ private:
     std::unordered_set<std::string> identities_;
 };
 
+// A list line that named changes where installers do their real work, which
+// stay in the report's blocks.
+struct OverruledLine {
+    std::string written;  // the line's kind and pattern
+    size_t kept = 0;      // the changes it named there
+};
+using OverruledLines = std::map<size_t, OverruledLine>;  // by line number
+
 // What one run sets aside.
 struct BackgroundRules {
     std::shared_ptr<const QuietLookChanges> quietLook;  // none without a quiet look
@@ -54,12 +64,14 @@ struct BackgroundRules {
 
     bool Active() const { return quietLook || list; }
 
-    // The reason a record is set aside, or empty when it stays in its block.
-    std::string ReasonFor(const core::ChangeRecord& record) const;
+    // The reason a record is set aside, or empty when it stays in its block;
+    // a list line overruled for it is counted in `overruled`.
+    std::string ReasonFor(const core::ChangeRecord& record, OverruledLines& overruled) const;
 
     // Moves every record that is background from `records` to the end of
     // `setAside`, with its reason; the others keep their order.
-    void SetAside(core::ChangeRecords& records, core::ChangeRecords& setAside) const;
+    void SetAside(core::ChangeRecords& records, core::ChangeRecords& setAside,
+                  OverruledLines& overruled) const;
 };
 
 }  // namespace tracking

@@ -4,6 +4,7 @@
 #include "core/text.h"
 #include "core/text_file.h"
 #include "core/work_files.h"
+#include "tracking/protected_places.h"
 
 #include <sddl.h>
 #include <windows.h>
@@ -142,8 +143,19 @@ Placeholders MachinePlaceholders() {
         {"TEMP", OrNever(TempFolder(), "TEMP")},
         {"SID", OrNever(UserSid(), "SID")},
         {"PROGRAMFILES", OrNever(EnvironmentFolder("ProgramFiles"), "PROGRAMFILES")},
+        {"PROGRAMFILESX86", OrNever(EnvironmentFolder("ProgramFiles(x86)"), "PROGRAMFILESX86")},
         {"PROGRAMDATA", OrNever(EnvironmentFolder("ProgramData"), "PROGRAMDATA")},
+        {"PUBLIC", OrNever(EnvironmentFolder("PUBLIC"), "PUBLIC")},
     };
+}
+
+std::string AsCurrentControlSet(std::string_view upperPath) {
+    constexpr std::string_view kSets = "HKEY_LOCAL_MACHINE\\SYSTEM\\CONTROLSET";
+    if (upperPath.substr(0, kSets.size()) != kSets) return {};
+    size_t end = kSets.size();
+    while (end < upperPath.size() && upperPath[end] >= '0' && upperPath[end] <= '9') ++end;
+    if (end == kSets.size() || (end < upperPath.size() && upperPath[end] != '\\')) return {};
+    return "HKEY_LOCAL_MACHINE\\SYSTEM\\CURRENTCONTROLSET" + std::string(upperPath.substr(end));
 }
 
 bool MatchesPattern(std::string_view pattern, std::string_view path) {
@@ -229,13 +241,14 @@ BackgroundList BackgroundList::Load(const std::string& path, const Placeholders&
 }
 
 BackgroundList BackgroundList::Parse(std::string_view text, const std::string& name,
-                                     const Placeholders& placeholders) {
+                                     const Placeholders& placeholders, bool underWine) {
     if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
     std::vector<std::pair<Kind, std::string>> workPaths;
     for (const auto& [kind, path] : InstallerWorkPaths(placeholders))
         workPaths.emplace_back(kind, core::UpperCase(path));
 
     BackgroundList list;
+    list.protected_ = std::make_shared<ProtectedPlaces>(placeholders);
     size_t lineNumber = 0;
     while (!text.empty()) {
         const size_t end = text.find('\n');
@@ -245,6 +258,12 @@ BackgroundList BackgroundList::Parse(std::string_view text, const std::string& n
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         line = Trimmed(line);
         if (line.empty() || line.front() == '#') continue;
+
+        // "wine registry ..." or "wine file ...": Wine's own doing.
+        const size_t firstSpace = line.find_first_of(" \t");
+        const bool wineOnly = firstSpace != std::string_view::npos &&
+                              core::UpperCase(line.substr(0, firstSpace)) == "WINE";
+        if (wineOnly) line = Trimmed(line.substr(firstSpace));
 
         const size_t space = line.find_first_of(" \t");
         const size_t bar = line.find('|');
@@ -261,6 +280,7 @@ BackgroundList BackgroundList::Parse(std::string_view text, const std::string& n
         }
         const Kind kind = kindWord == "REGISTRY" ? Kind::Registry : Kind::File;
         std::string pattern(Trimmed(line.substr(space, bar - space)));
+        const std::string written = std::string(line.substr(0, space)) + " " + pattern;
         const std::string reason(Trimmed(line.substr(bar + 1)));
         if (pattern.empty()) RefuseLine(name, lineNumber, "the entry has no path pattern");
         if (reason.empty()) RefuseLine(name, lineNumber, "the entry has no reason after \"|\"");
@@ -284,30 +304,53 @@ BackgroundList BackgroundList::Parse(std::string_view text, const std::string& n
                                workPath + ")");
             }
         }
-        list.entries_.push_back({kind, std::move(filled), reason, lineNumber});
+        list.entries_.push_back(
+            {kind, std::move(filled), reason, lineNumber, written, !wineOnly || underWine});
     }
     return list;
 }
 
-std::optional<std::string> BackgroundList::ReasonFor(Kind kind, std::string_view path) const {
-    if (entries_.empty()) return std::nullopt;
+const BackgroundList::Entry* BackgroundList::EntryFor(Kind kind, std::string_view path) const {
+    if (entries_.empty()) return nullptr;
     const std::string upper = core::UpperCase(path);
+    const std::string current = kind == Kind::Registry ? AsCurrentControlSet(upper) : std::string();
     for (const Entry& entry : entries_) {
-        if (entry.kind == kind && MatchesPattern(entry.pattern, upper)) return entry.reason;
+        if (!entry.applies || entry.kind != kind) continue;
+        if (MatchesPattern(entry.pattern, upper) ||
+            (!current.empty() && MatchesPattern(entry.pattern, current)))
+            return &entry;
     }
-    return std::nullopt;
+    return nullptr;
+}
+
+BackgroundList::Match BackgroundList::MatchFor(const core::ChangeRecord& record) const {
+    Match match;
+    switch (record.kind) {
+        case core::EntryKind::FileOrFolder:
+            match.entry = EntryFor(Kind::File, record.path);
+            break;
+        case core::EntryKind::RegistryKey:
+        case core::EntryKind::RegistryValue:
+            match.entry = EntryFor(Kind::Registry, record.path);
+            break;
+        default:
+            break;
+    }
+    match.overruled = match.entry != nullptr && protected_ && protected_->Holds(record);
+    return match;
 }
 
 std::optional<std::string> BackgroundList::ReasonFor(const core::ChangeRecord& record) const {
-    switch (record.kind) {
-        case core::EntryKind::FileOrFolder:
-            return ReasonFor(Kind::File, record.path);
-        case core::EntryKind::RegistryKey:
-        case core::EntryKind::RegistryValue:
-            return ReasonFor(Kind::Registry, record.path);
-        default:
-            return std::nullopt;
-    }
+    const Match match = MatchFor(record);
+    if (match.entry == nullptr || match.overruled) return std::nullopt;
+    return match.entry->reason;
+}
+
+std::optional<std::string> BackgroundList::ReasonFor(Kind kind, std::string_view path) const {
+    core::ChangeRecord record;
+    record.kind = kind == Kind::File ? core::EntryKind::FileOrFolder : core::EntryKind::RegistryKey;
+    record.path = std::string(path);
+    return ReasonFor(record);
 }
 
 }  // namespace tracking

@@ -11,13 +11,22 @@
 // A pattern matches a whole path, case ignored; `*` stands for any run of
 // characters, backslashes included. Placeholders stand for this machine's
 // folders and the user: {WINDIR}, {PROFILE}, {APPDATA}, {LOCALAPPDATA},
-// {TEMP} and {SID}. Registry patterns begin with a root: HKEY_LOCAL_MACHINE
-// (HKLM), HKEY_USERS (HKU) or HKEY_CURRENT_USER (HKCU, the user's hive below
-// HKEY_USERS).
+// {TEMP}, {SID}, {PROGRAMFILES}, {PROGRAMFILESX86}, {PROGRAMDATA} and
+// {PUBLIC}. Registry patterns begin with a root: HKEY_LOCAL_MACHINE (HKLM),
+// HKEY_USERS (HKU) or HKEY_CURRENT_USER (HKCU, the user's hive below
+// HKEY_USERS). A pattern written with HKLM\SYSTEM\CurrentControlSet meets
+// every control set, as Windows reports changes below that link in the set
+// it points to. An entry that begins with the word "wine" describes Wine's
+// own doing and applies only when the programs run under Wine.
+//
+// A change where installers do their real work (ProtectedPlaces) is never
+// set aside, whatever the list says: the line that named it is overruled.
 
 #include "core/change_record.h"
+#include "core/under_wine.h"
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -39,6 +48,8 @@ public:
 using Placeholders = std::map<std::string, std::string>;
 Placeholders MachinePlaceholders();
 
+class ProtectedPlaces;
+
 class BackgroundList {
 public:
     enum class Kind { Registry, File };
@@ -48,6 +59,15 @@ public:
         std::string pattern;  // placeholders filled in, upper case
         std::string reason;
         size_t line;
+        std::string written;  // the kind and the pattern as the line has them
+        bool applies = true;  // false for a Wine entry when not under Wine
+    };
+
+    // What the list says of a change: the entry that names it, if any, and
+    // whether it is overruled because the change is where installers work.
+    struct Match {
+        const Entry* entry = nullptr;
+        bool overruled = false;
     };
 
     // Reads and checks the whole list. Raises BackgroundListError for a line
@@ -58,18 +78,29 @@ public:
                                const Placeholders& placeholders = MachinePlaceholders());
     // The same from text, `name` standing for the file in messages.
     static BackgroundList Parse(std::string_view text, const std::string& name,
-                                const Placeholders& placeholders);
+                                const Placeholders& placeholders,
+                                bool underWine = core::RunningUnderWine());
 
-    // The reason of the first entry that matches the record's path; files
-    // and folders meet file entries, registry keys and values registry ones.
+    // The first entry that matches the record's path; files and folders
+    // meet file entries, registry keys and values registry ones.
+    Match MatchFor(const core::ChangeRecord& record) const;
+    // The reason of that entry, none when overruled. A registry path is
+    // taken as a key's.
     std::optional<std::string> ReasonFor(const core::ChangeRecord& record) const;
     std::optional<std::string> ReasonFor(Kind kind, std::string_view path) const;
 
     const std::vector<Entry>& Entries() const { return entries_; }
 
 private:
+    const Entry* EntryFor(Kind kind, std::string_view path) const;
+
     std::vector<Entry> entries_;
+    std::shared_ptr<const ProtectedPlaces> protected_;
 };
+
+// A path in a numbered control set (HKEY_LOCAL_MACHINE\SYSTEM\ControlSet001\...)
+// as the same path below CurrentControlSet, upper case; empty for any other.
+std::string AsCurrentControlSet(std::string_view upperPath);
 
 // Whether `pattern` (upper case, `*` for any run of characters) matches the
 // whole of `upperPath`.

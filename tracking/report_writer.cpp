@@ -88,7 +88,7 @@ void WriteIniReport(core::TextWriter& out, Companions& companions, const RunDesc
                     SetAsideChanges& setAside, core::ChangeRecords& records) {
     CompareIni(run, ini, records);
     core::ChangeRecords aside;
-    background.SetAside(records, aside);
+    background.SetAside(records, aside, setAside.overruled);
     const size_t leftOut = aside.size();
     if (!aside.empty()) setAside.ini.emplace_back(ini.item, std::move(aside));
     ini::WriteIniBlock(out, ini.item, records);
@@ -149,7 +149,7 @@ void WriteReport(const RunDescription& run, const WorkFileSet& files,
                  core::ChangeRecords& diskRecords) {
     const BackgroundRules background = BackgroundRulesOf(run, files);
     SetAsideChanges setAside;
-    background.SetAside(diskRecords, setAside.disk);
+    background.SetAside(diskRecords, setAside.disk, setAside.overruled);
     core::TextWriter out(run.reportName);
     Companions companions(run, files);
     const ReportTime time = ReportTimeOf(LocalNow(run));
@@ -172,7 +172,7 @@ void WriteReport(const RunDescription& run, const WorkFileSet& files,
             Release(records);
         }
         CompareRegistry(run, files, records);
-        background.SetAside(records, setAside.registry);
+        background.SetAside(records, setAside.registry, setAside.overruled);
         registry::WriteRegistryBlock(out, records);
         companions.Block(
             {BlockKind::Registry, {}, false, records, false, setAside.registry.size()});

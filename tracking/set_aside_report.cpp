@@ -20,6 +20,18 @@ core::RecordLines WithReason(core::RecordLines lines) {
         };
 }
 
+// Which list lines were overruled, and how many changes each named where
+// installers do their real work.
+void WriteOverruledLines(core::TextWriter& out, const OverruledLines& overruled) {
+    for (const auto& [line, what] : overruled) {
+        out.WriteLine("List line " + std::to_string(line) + " overruled: " + what.written +
+                      " names " + std::to_string(what.kept) +
+                      (what.kept == 1 ? " change where installers do their real work; it is"
+                                      : " changes where installers do their real work; they are") +
+                      " counted above");
+    }
+}
+
 }  // namespace
 
 size_t SetAsideChanges::Count() const {
@@ -32,11 +44,13 @@ void WriteSetAsideBlock(core::TextWriter& out, int trackMode, const SetAsideChan
     const size_t count = changes.Count();
     if (count == 0) {
         out.WriteLine("NO BACKGROUND CHANGES SET ASIDE");
+        WriteOverruledLines(out, changes.overruled);
         out.WriteLine("");
         return;
     }
     out.WriteLine("BACKGROUND CHANGES SET ASIDE: (" + std::to_string(count) + ")");
     out.WriteLine("Not counted above; each line ends with the reason it was set aside.");
+    WriteOverruledLines(out, changes.overruled);
     out.WriteLine("");
     if (!changes.disk.empty())
         files::WriteDiskBlock(out, trackMode, changes.disk, WithReason(files::DiskLines));

@@ -5,6 +5,7 @@
 
 #include "core/change_record.h"
 #include "core/text_file.h"
+#include "tracking/background_changes.h"
 #include "tracking/run.h"
 
 #include <string>
@@ -18,13 +19,15 @@ struct SetAsideChanges {
     core::ChangeRecords disk;
     std::vector<std::pair<std::string, core::ChangeRecords>> ini;  // by INI file, those with any
     core::ChangeRecords registry;
+    OverruledLines overruled;  // list lines that named changes kept in the blocks
 
     size_t Count() const;
 };
 
 // "NO BACKGROUND CHANGES SET ASIDE" and a blank line when there are none;
 // otherwise a heading with the count of entries, then the disk sections, the
-// blocks of the INI files and the registry sections. Raises IoError.
+// blocks of the INI files and the registry sections. A line for each list
+// line overruled follows the heading. Raises IoError.
 void WriteSetAsideBlock(core::TextWriter& out, int trackMode, const SetAsideChanges& changes);
 
 // The header line that says what set background changes aside; empty when

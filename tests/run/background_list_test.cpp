@@ -18,7 +18,9 @@ const tracking::Placeholders kMachine = {
     {"TEMP", "C:\\Users\\Anna\\AppData\\Local\\Temp"},
     {"SID", "S-1-5-21-1-2-3-1001"},
     {"PROGRAMFILES", "C:\\Program Files"},
+    {"PROGRAMFILESX86", "C:\\Program Files (x86)"},
     {"PROGRAMDATA", "C:\\ProgramData"},
+    {"PUBLIC", "C:\\Users\\Public"},
 };
 
 tracking::BackgroundList ListOf(const std::string& text) {
@@ -157,6 +159,234 @@ TEST(BackgroundList, ShippedListLoadsOnThisMachineAndCoversWinesOwnChanges) {
     // And never where the install itself goes.
     for (const auto& [kind, path] : tracking::InstallerWorkPaths(machine))
         EXPECT_FALSE(list.ReasonFor(kind, path)) << path;
+}
+
+core::ChangeRecord FileRecord(const std::string& path) {
+    core::ChangeRecord record;
+    record.path = path;
+    return record;
+}
+
+core::ChangeRecord KeyRecord(const std::string& path) {
+    core::ChangeRecord record;
+    record.kind = core::EntryKind::RegistryKey;
+    record.path = path;
+    return record;
+}
+
+core::ChangeRecord ValueRecord(const std::string& key, const std::string& name) {
+    core::ChangeRecord record;
+    record.kind = core::EntryKind::RegistryValue;
+    record.path = key + "\\" + name;
+    record.name = name;
+    return record;
+}
+
+const std::string kMachineSoftware =
+    "HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion";
+
+TEST(BackgroundList, HostileLinesLoadButAreOverruledWhereInstallersWork) {
+    // Lines the check at load time lets through.
+    const tracking::BackgroundList list = ListOf(
+        R"(registry HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Uninstall\{*-*}* | h
+registry HKLM\SOFTWARE\WOW6432Node\Microsoft\Windows\CurrentVersion\Run\* | h
+file C:\Program Files\*.dll | h
+registry HKLM\SOFTWARE\Classes\Installer\* | h
+file *.txt | h
+registry HKLM\SYSTEM\CurrentControlSet\Services\*\Parameters\* | h
+file {APPDATA}\Microsoft\Windows\Start Menu\Programs\Startup\* | h
+registry HKLM\SYSTEM\CurrentControlSet\Services\SharedAccess\* | h
+file {LOCALAPPDATA}\Microsoft\Windows\Fonts\* | h
+file {WINDIR}\Installer\* | h
+file {PROGRAMFILES}\*\bin\* | h
+registry HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Component Based Servicing\* | h
+registry HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\WindowsUpdate\* | h
+registry HKLM\SYSTEM\CurrentControlSet\Control\Session Manager\Pending* | h
+registry HKU\*_Classes\*\shell\* | h
+file {PUBLIC}\Desktop\* | h
+file {WINDIR}\System32\*.exe | h
+file {WINDIR}\INF\oem* | h
+file {PROGRAMDATA}\Vendor* | h
+)");
+    const std::string user = "HKEY_USERS\\S-1-5-21-1-2-3-1001";
+    const std::string controlSet = "HKEY_LOCAL_MACHINE\\SYSTEM\\ControlSet001";
+    struct Case {
+        core::ChangeRecord record;
+        size_t line;     // the list line that names it
+        bool overruled;  // false: background, set aside
+    };
+    const Case cases[] = {
+        {KeyRecord(kMachineSoftware + "\\Uninstall\\{5E1A0C4D-1111-4000-8000-5E7712B0B6A1}"), 1,
+         true},
+        {ValueRecord(kMachineSoftware + "\\Uninstall\\{5E1A0C4D-1111-4000-8000-5E7712B0B6A1}",
+                     "DisplayName"),
+         1, true},
+        {ValueRecord("HKEY_LOCAL_MACHINE\\SOFTWARE\\WOW6432Node\\Microsoft\\Windows\\"
+                     "CurrentVersion\\Run",
+                     "Tray"),
+         2, true},
+        {FileRecord("C:\\Program Files\\Acme\\acme.dll"), 3, true},
+        {KeyRecord("HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes\\Installer\\Products\\4D1A"), 4, true},
+        {FileRecord("C:\\Program Files (x86)\\Acme\\readme.txt"), 5, true},
+        {FileRecord("C:\\Users\\Anna\\Desktop\\Acme.txt"), 5, true},
+        {FileRecord("C:\\Data\\notes.txt"), 5, false},
+        {ValueRecord(controlSet + "\\Services\\AcmeSvc\\Parameters", "ServiceDll"), 6, true},
+        {ValueRecord(controlSet + "\\Services\\SharedAccess\\Parameters\\FirewallPolicy\\"
+                                  "FirewallRules",
+                     "{rule}"),
+         6, true},
+        {ValueRecord(controlSet + "\\Services\\Tcpip\\Parameters\\Interfaces\\{1}", "NameServer"),
+         6, true},
+        {ValueRecord(controlSet + "\\Services\\Tcpip\\Parameters\\Interfaces\\{1}",
+                     "DhcpIPAddress"),
+         6, false},
+        {FileRecord("C:\\Users\\Anna\\AppData\\Roaming\\Microsoft\\Windows\\Start Menu\\"
+                    "Programs\\Startup\\acme.lnk"),
+         7, true},
+        {KeyRecord(controlSet + "\\Services\\SharedAccess\\Epoch"), 8, true},
+        {FileRecord("C:\\Users\\Anna\\AppData\\Local\\Microsoft\\Windows\\Fonts\\acme.ttf"), 9,
+         true},
+        {FileRecord("C:\\Windows\\Installer\\1a2b.msi"), 10, true},
+        {FileRecord("C:\\Program Files\\Acme\\bin\\acme.exe"), 11, true},
+        {KeyRecord(kMachineSoftware + "\\Component Based Servicing\\RebootPending"), 12, true},
+        {KeyRecord(kMachineSoftware + "\\Component Based Servicing\\Packages\\KB1"), 12, false},
+        {KeyRecord(kMachineSoftware + "\\WindowsUpdate\\Auto Update\\RebootRequired"), 13, true},
+        {ValueRecord(kMachineSoftware + "\\WindowsUpdate\\Auto Update\\Results\\Install",
+                     "LastSuccessTime"),
+         13, false},
+        {ValueRecord(controlSet + "\\Control\\Session Manager", "PendingFileRenameOperations"), 14,
+         true},
+        {KeyRecord(user + "_Classes\\acmefile\\shell\\open"), 15, true},
+        {FileRecord("C:\\Users\\Public\\Desktop\\Acme.lnk"), 16, true},
+        {FileRecord("C:\\Windows\\System32\\acme.exe"), 17, true},
+        {FileRecord("C:\\Windows\\System32\\Logs\\old.exe"), 17,
+         false},  // not a System folder's own
+        {FileRecord("C:\\Windows\\INF\\oem12.inf"), 18, true},
+        {FileRecord("C:\\ProgramData\\Vendor\\state.bin"), 19, true},
+    };
+    for (const Case& c : cases) {
+        const tracking::BackgroundList::Match match = list.MatchFor(c.record);
+        ASSERT_NE(match.entry, nullptr) << c.record.path;
+        EXPECT_EQ(match.entry->line, c.line) << c.record.path;
+        EXPECT_EQ(match.overruled, c.overruled) << c.record.path;
+        EXPECT_EQ(list.ReasonFor(c.record).has_value(), !c.overruled) << c.record.path;
+    }
+
+    // Set aside with the report's rules: the line is counted as overruled
+    // and the record stays.
+    tracking::BackgroundRules rules;
+    rules.list = std::make_shared<tracking::BackgroundList>(list);
+    core::ChangeRecords records = {cases[0].record, cases[7].record, cases[1].record};
+    core::ChangeRecords aside;
+    tracking::OverruledLines overruled;
+    rules.SetAside(records, aside, overruled);
+    ASSERT_EQ(records.size(), 2u);
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(aside[0].path, "C:\\Data\\notes.txt");
+    ASSERT_EQ(overruled.size(), 1u);
+    EXPECT_EQ(overruled.at(1).kept, 2u);
+    EXPECT_EQ(overruled.at(1).written,
+              R"(registry HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Uninstall\{*-*}*)");
+}
+
+TEST(BackgroundList, CurrentControlSetLinesMeetEveryControlSet) {
+    const tracking::BackgroundList list = ListOf(
+        "registry HKLM\\SYSTEM\\CurrentControlSet\\Control\\Power\\* | power\n"
+        "registry HKLM\\SYSTEM\\ControlSet001\\Control\\Only\\* | only the first\n");
+    struct Case {
+        const char* path;
+        const char* reason;  // nullptr: no match
+    };
+    const Case cases[] = {
+        {"HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Control\\Power\\A", "power"},
+        {"HKEY_LOCAL_MACHINE\\SYSTEM\\ControlSet001\\Control\\Power\\A", "power"},
+        {"HKEY_LOCAL_MACHINE\\System\\ControlSet002\\Control\\Power\\A", "power"},
+        {"HKEY_LOCAL_MACHINE\\SYSTEM\\ControlSetX\\Control\\Power\\A", nullptr},
+        {"HKEY_LOCAL_MACHINE\\SYSTEM\\ControlSet001\\Control\\Only\\A", "only the first"},
+        {"HKEY_LOCAL_MACHINE\\SYSTEM\\ControlSet002\\Control\\Only\\A", nullptr},
+    };
+    for (const Case& c : cases) {
+        const std::optional<std::string> reason = list.ReasonFor(Kind::Registry, c.path);
+        EXPECT_EQ(reason.value_or("(none)"), c.reason ? c.reason : "(none)") << c.path;
+    }
+}
+
+TEST(BackgroundList, WineLinesApplyOnlyUnderWine) {
+    const std::string text =
+        "wine registry HKLM\\SYSTEM\\CurrentControlSet\\Enum\\DISPLAY\\* | wine's monitors\n";
+    const std::string monitor = "HKEY_LOCAL_MACHINE\\SYSTEM\\ControlSet001\\Enum\\DISPLAY\\M\\1";
+    EXPECT_FALSE(tracking::BackgroundList::Parse(text, "list.txt", kMachine, false)
+                     .ReasonFor(Kind::Registry, monitor));
+    EXPECT_EQ(tracking::BackgroundList::Parse(text, "list.txt", kMachine, true)
+                  .ReasonFor(Kind::Registry, monitor)
+                  .value_or("(none)"),
+              "wine's monitors");
+    // A Wine line is checked all the same.
+    EXPECT_THROW(
+        tracking::BackgroundList::Parse("wine file {WINDIR}\\* | x\n", "list.txt", kMachine, false),
+        tracking::BackgroundListError);
+}
+
+TEST(BackgroundList, ShippedListSetsAsideOnlyWhatIsTrulyBackground) {
+    const std::string text = testsupport::ReadFileBytes(tracking::ShippedBackgroundListPath());
+    EXPECT_NE(text.find("\r\n"), std::string::npos) << "the list keeps CR LF line ends";
+    const std::string controlSet = "HKEY_LOCAL_MACHINE\\SYSTEM\\ControlSet001";
+    const std::string user = "HKEY_USERS\\S-1-5-21-1-2-3-1001";
+    struct Case {
+        core::ChangeRecord record;
+        bool onWindows;  // set aside on Windows
+        bool underWine;  // set aside under Wine
+    };
+    const Case cases[] = {
+        {FileRecord("C:\\Windows\\System32\\config\\systemprofile\\AppData\\Roaming\\Acme\\"
+                    "settings.ini"),
+         false, false},
+        {FileRecord("C:\\Windows\\System32\\config\\SOFTWARE.LOG1"), true, true},
+        {KeyRecord(controlSet + "\\Control\\Class\\{4d36e968-e325-11ce-bfc1-08002be10318}\\0001"),
+         false, true},
+        {KeyRecord(controlSet + "\\Enum\\DISPLAY\\ACM0001\\1"), false, true},
+        {KeyRecord(kMachineSoftware + "\\Component Based Servicing\\RebootPending"), false, false},
+        {KeyRecord(kMachineSoftware + "\\WindowsUpdate\\Auto Update\\RebootRequired"), false,
+         false},
+        {ValueRecord(controlSet + "\\Services\\W32Time\\TimeProviders\\AcmeTime", "DllName"), false,
+         false},
+        {ValueRecord(controlSet + "\\Services\\Tcpip\\Parameters\\Interfaces\\{1}", "NameServer"),
+         false, false},
+        {ValueRecord(controlSet + "\\Services\\Tcpip\\Parameters\\Interfaces\\{1}",
+                     "LeaseObtainedTime"),
+         true, true},
+        {FileRecord("C:\\Windows\\Logs\\Acme\\install.log"), false, false},
+        {FileRecord("C:\\Windows\\Logs\\CBS\\CBS.log"), true, true},
+        {FileRecord("C:\\Users\\Anna\\AppData\\Local\\Packages\\Acme_1\\LocalState\\s.dat"), false,
+         false},
+        {KeyRecord(user +
+                   "\\Software\\Microsoft\\Windows\\CurrentVersion\\Notifications\\Settings\\Acme"),
+         false, false},
+        {ValueRecord(controlSet + "\\Services\\bam\\State\\UserSettings\\S-1-5-21-1-2-3-1001",
+                     "\\Device\\HarddiskVolume3\\setup.exe"),
+         true, true},
+    };
+    for (const bool underWine : {false, true}) {
+        const tracking::BackgroundList list =
+            tracking::BackgroundList::Parse(text, "background-list.txt", kMachine, underWine);
+        for (const Case& c : cases) {
+            EXPECT_EQ(list.ReasonFor(c.record).has_value(), underWine ? c.underWine : c.onWindows)
+                << c.record.path << (underWine ? " under Wine" : " on Windows");
+        }
+    }
+}
+
+TEST(QuietLookChanges, ValueIdentityKeepsKeyAndNameApart) {
+    // Value "Y" of key X\K, and value "K\Y" of key X: one path, two entries.
+    const core::ChangeRecord below = ValueRecord("HKEY_USERS\\S\\X\\K", "Y");
+    const core::ChangeRecord named = ValueRecord("HKEY_USERS\\S\\X", "K\\Y");
+    ASSERT_EQ(below.path, named.path);
+    EXPECT_NE(tracking::EntryIdentity(below), tracking::EntryIdentity(named));
+    tracking::QuietLookChanges changes;
+    changes.Add({below});
+    EXPECT_TRUE(changes.Contains(below));
+    EXPECT_FALSE(changes.Contains(named));
+    EXPECT_FALSE(changes.Contains(KeyRecord(below.path)));
 }
 
 TEST(BackgroundList, UnreadableListIsAnErrorNamingIt) {

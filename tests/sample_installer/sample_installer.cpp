@@ -6,7 +6,7 @@
 //   sample_installer [--prepare] [--dir DIR] [--ini FILE] [--system-ini FILE]
 //                    [--reg HKCU|HKLM\PATH] [--child-delay MS]
 //                    [--linger-until FILE] [--wait-until FILE] [--exit-code N]
-//                    [--register NAME] [--long-value]
+//                    [--register NAME] [--long-value] [--product NAME]
 //                    [--rewrite FILE SIZE FILETIME]...
 //
 // With --child-delay the program starts a copy of itself that waits MS
@@ -23,7 +23,15 @@
 // to the --reg key a binary value Long of 40,000 bytes, of which the install
 // changes one byte. --rewrite writes FILE anew with SIZE bytes and sets its
 // last-write time to FILETIME (decimal, 100 ns since 1601, UTC): an edit
-// whose size and time are chosen exactly.
+// whose size and time are chosen exactly. --product installs NAME as a
+// packaged product does, beside that (--prepare takes it away and leaves its
+// folders empty): an Apps & features entry under a product code and the MSI
+// product key, a DLL and a read-me in NAME's folder below Program Files, the
+// Parameters of service NAMESvc, a firewall rule, a Run value in the 32-bit
+// view, a Startup shortcut, a font for the user alone, a package in
+// Windows\Installer, and the signs of a pending restart (a pending file
+// operation, a RunOnce value, Component Based Servicing\RebootPending and
+// Windows Update's RebootRequired).
 //
 // Started with no arguments, a copy reads them, one a line, from the file of
 // its own name with ".args" in place of ".exe", when there is one: the demo
@@ -42,7 +50,7 @@ namespace {
 
 struct Options {
     bool prepare = false;
-    std::string dir, ini, systemIni, reg, registerName;
+    std::string dir, ini, systemIni, reg, registerName, productName;
     bool longValue = false;  // --long-value
     int childDelay = -1;
     int delay = 0;
@@ -290,6 +298,94 @@ void Rewrite(const Options::Rewrite& rewrite) {
     const bool set = ::SetFileTime(file, nullptr, nullptr, &time);
     ::CloseHandle(file);
     if (!set) Fail("cannot set the time of " + rewrite.file);
+constexpr const char* kProductCode = "{5E1A0C4D-2222-4000-8000-5E7712B0B6A1}";
+constexpr const char* kPackedProductCode = "D4C0A1E5222200040800E57721B06B1A";
+constexpr const char* kSessionManager = "SYSTEM\\CurrentControlSet\\Control\\Session Manager";
+constexpr const char* kRebootPending =
+    "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Component Based Servicing\\RebootPending";
+constexpr const char* kRebootRequired =
+    "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\WindowsUpdate\\Auto Update\\RebootRequired";
+constexpr const char* kFirewallRules =
+    "SYSTEM\\CurrentControlSet\\Services\\SharedAccess\\Parameters\\FirewallPolicy\\FirewallRules";
+
+std::string Environment(const char* name) {
+    char value[MAX_PATH];
+    const DWORD size = ::GetEnvironmentVariableA(name, value, sizeof value);
+    if (size == 0 || size >= sizeof value) Fail(std::string("no folder in %") + name + "%");
+    return value;
+}
+
+// Creates the folder and those above it.
+void MakeFolders(const std::string& path) {
+    const size_t slash = path.find_last_of('\\');
+    if (slash != std::string::npos && slash > 2 &&
+        ::GetFileAttributesA(path.substr(0, slash).c_str()) == INVALID_FILE_ATTRIBUTES)
+        MakeFolders(path.substr(0, slash));
+    MakeFolder(path);
+}
+
+void SetValueIn(HKEY root, const std::string& path, const char* name, const char* text,
+                DWORD type = REG_SZ) {
+    HKEY key = CreateKey(root, path);
+    SetText(key, name, text, type);
+    ::RegCloseKey(key);
+}
+
+void DeleteValueIn(HKEY root, const std::string& path, const char* name) {
+    HKEY key = nullptr;
+    if (::RegOpenKeyExA(root, path.c_str(), 0, KEY_SET_VALUE, &key) != ERROR_SUCCESS) return;
+    ::RegDeleteValueA(key, name);
+    ::RegCloseKey(key);
+}
+
+void Product(const std::string& name, bool prepare) {
+    char windows[MAX_PATH];
+    ::GetWindowsDirectoryA(windows, MAX_PATH);
+    const std::string folder = Environment("ProgramFiles") + "\\" + name;
+    const std::string startup =
+        Environment("APPDATA") + "\\Microsoft\\Windows\\Start Menu\\Programs\\Startup";
+    const std::string fonts = Environment("LOCALAPPDATA") + "\\Microsoft\\Windows\\Fonts";
+    const std::string installer = std::string(windows) + "\\Installer";
+    const std::string files[] = {folder + "\\bin\\" + name + ".dll", folder + "\\readme.txt",
+                                 startup + "\\" + name + ".lnk", fonts + "\\" + name + ".ttf",
+                                 installer + "\\" + name + ".msi"};
+    const std::string uninstall = kUninstall + std::string(kProductCode);
+    const std::string productKey =
+        std::string(kClasses) + "Installer\\Products\\" + kPackedProductCode;
+    const std::string parameters = kServices + name + "Svc\\Parameters";
+    const std::string run32 = "SOFTWARE\\WOW6432Node\\Microsoft\\Windows\\CurrentVersion\\Run";
+    const std::string runOnce = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\RunOnce";
+    const std::string rule = name + "-In";
+    if (prepare) {
+        for (const std::string& file : files) ::DeleteFileA(file.c_str());
+        ::RemoveDirectoryA((folder + "\\bin").c_str());
+        for (const std::string& dir : {folder, startup, fonts, installer}) MakeFolders(dir);
+        for (const std::string& key : {uninstall, productKey, parameters,
+                                       std::string(kRebootPending), std::string(kRebootRequired)})
+            ::RegDeleteTreeA(HKEY_LOCAL_MACHINE, key.c_str());
+        DeleteValueIn(HKEY_LOCAL_MACHINE, run32, name.c_str());
+        DeleteValueIn(HKEY_LOCAL_MACHINE, runOnce, name.c_str());
+        DeleteValueIn(HKEY_LOCAL_MACHINE, kFirewallRules, rule.c_str());
+        DeleteValueIn(HKEY_LOCAL_MACHINE, kSessionManager, "PendingFileRenameOperations");
+        return;
+    }
+    MakeFolder(folder + "\\bin");
+    for (const std::string& file : files) WriteBytes(file, "MZ " + name + "\r\n");
+    SetValueIn(HKEY_LOCAL_MACHINE, uninstall, "DisplayName", (name + " Product").c_str());
+    SetValueIn(HKEY_LOCAL_MACHINE, productKey, "ProductName", (name + " Product").c_str());
+    SetValueIn(HKEY_LOCAL_MACHINE, parameters, "ServiceDll", files[0].c_str(), REG_EXPAND_SZ);
+    SetValueIn(HKEY_LOCAL_MACHINE, kFirewallRules, rule.c_str(),
+               ("v2.30|Action=Allow|Active=TRUE|Dir=In|App=" + files[0] + "|").c_str());
+    SetValueIn(HKEY_LOCAL_MACHINE, run32, name.c_str(), files[0].c_str());
+    SetValueIn(HKEY_LOCAL_MACHINE, runOnce, name.c_str(), files[0].c_str());
+    SetValueIn(HKEY_LOCAL_MACHINE, kRebootPending, name.c_str(), "1");
+    SetValueIn(HKEY_LOCAL_MACHINE, kRebootRequired, kProductCode, "1");
+    // A file that is not there, to be deleted at the next start.
+    const std::string pending = "\\??\\" + Environment("TEMP") + "\\" + name + ".tmp";
+    std::string multi = pending + std::string(1, '\0') + std::string(1, '\0');
+    HKEY key = CreateKey(HKEY_LOCAL_MACHINE, kSessionManager);
+    SetValue(key, "PendingFileRenameOperations", REG_MULTI_SZ, multi.c_str(), multi.size() + 1);
+    ::RegCloseKey(key);
 }
 
 Options Parse(int argc, char** argv) {
@@ -324,6 +420,8 @@ Options Parse(int argc, char** argv) {
             options.registerName = next();
         else if (arg == "--long-value")
             options.longValue = true;
+        else if (arg == "--product")
+            options.productName = next();
         else if (arg == "--exit-code")
             options.exitCode = std::stoi(next());
         else if (arg == "--rewrite") {
@@ -352,6 +450,7 @@ void HandOver(const Options& options) {
     if (!options.reg.empty()) line += " --reg " + Quoted(options.reg);
     if (!options.registerName.empty()) line += " --register " + Quoted(options.registerName);
     if (options.longValue) line += " --long-value";
+    if (!options.productName.empty()) line += " --product " + Quoted(options.productName);
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION info{};
@@ -421,11 +520,13 @@ std::vector<std::string> StoredArguments(const char* program) {
 }
 
 int main(int argc, char** argv) {
-    std::vector<std::string> stored = argc == 1 ? StoredArguments(argv[0]) : std::vector<std::string>{};
+    std::vector<std::string> stored =
+        argc == 1 ? StoredArguments(argv[0]) : std::vector<std::string>{};
     std::vector<char*> storedArgv = {argv[0]};
     for (std::string& arg : stored) storedArgv.push_back(arg.data());
-    Options options = stored.empty() ? Parse(argc, argv)
-                                     : Parse(static_cast<int>(storedArgv.size()), storedArgv.data());
+    Options options = stored.empty()
+                          ? Parse(argc, argv)
+                          : Parse(static_cast<int>(storedArgv.size()), storedArgv.data());
     if (options.lingering) {
         WaitForFile(options.lingerUntil);
         return 0;
@@ -441,6 +542,7 @@ int main(int argc, char** argv) {
     if (!options.reg.empty()) Registry(options.reg, options.prepare, options.longValue);
     if (!options.registerName.empty()) Register(options.registerName, options.dir, options.prepare);
     for (const Options::Rewrite& rewrite : options.rewrites) Rewrite(rewrite);
+    if (!options.productName.empty()) Product(options.productName, options.prepare);
     if (!options.lingerUntil.empty()) LeaveCopyRunning(options.lingerUntil);
     if (!options.waitUntil.empty()) WaitForFile(options.waitUntil);
     return options.exitCode;
