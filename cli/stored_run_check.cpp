@@ -71,8 +71,7 @@ StoredRunCheck CheckStoredRun(tracking::SettingsKey& key, const std::string& rep
 }
 
 std::string DiscardHint() {
-    return "'sentrix-cli after --discard' discards it; " +
-           std::string(tracking::kDiscardedRunLoss);
+    return "'sentrix-cli after --discard' discards it; " + std::string(tracking::kDiscardedRunLoss);
 }
 
 }  // namespace cli

@@ -81,8 +81,7 @@ void TForm1::OfferToDiscard(const std::string& why) {
         tracking::SettingsKey key(options_.settingsKeyPath);
         tracking::DiscardStoredRun(key, WorkFiles());
     } catch (const tracking::RegistryError& failure) {
-        RefuseStart("The stored run could not be discarded: " + std::string(failure.what()) +
-                    ".");
+        RefuseStart("The stored run could not be discarded: " + std::string(failure.what()) + ".");
         return;
     }
     // What the resume took from the run goes with it: the wizard starts afresh.

@@ -434,9 +434,9 @@ TEST_F(TwoPhaseRun, NoRunStartsWhileAnotherHoldsTheProgramsFolder) {
 // `after --discard` takes it and all its work files (the quiet look's record
 // and the registry's full data with the pictures); then runs start again.
 TEST_F(TwoPhaseRun, ARunWhoseRootIsGoneIsKeptUntilAfterDiscardsIt) {
-    ProgramRun before = Cli("before " + Options("disk") +
-                            " --quiet-look 1 --background-list none --undo-reg " +
-                            Quoted(dir / "undo.reg") + " --report " + Quoted(report));
+    ProgramRun before =
+        Cli("before " + Options("disk") + " --quiet-look 1 --background-list none --undo-reg " +
+            Quoted(dir / "undo.reg") + " --report " + Quoted(report));
     ASSERT_EQ(before.exitCode, 0u) << before.err;
     const char* workFiles[] = {"Sentrx$$.$$1", "REG$$$$$.$$1", "APP.$$1", "QUIET$$$.$$1",
                                "REGDAT$$.$$1"};
@@ -444,9 +444,8 @@ TEST_F(TwoPhaseRun, ARunWhoseRootIsGoneIsKeptUntilAfterDiscardsIt) {
     // The watched folder went away (a drive that was unplugged, say).
     testsupport::RemoveTree(watched);
     const std::string elsewhere = " --no-ini --watch " + Quoted(dir.Path());
-    for (const std::string& arguments :
-         {std::string("after"), "before" + elsewhere,
-          "track" + elsewhere + " -- " + Quoted(installer)}) {
+    for (const std::string& arguments : {std::string("after"), "before" + elsewhere,
+                                         "track" + elsewhere + " -- " + Quoted(installer)}) {
         ProgramRun refused = Cli(arguments);
         EXPECT_EQ(refused.exitCode, 1u) << arguments;
         EXPECT_NE(refused.err.find("its watched folder " + watched + " is missing; "),
