@@ -79,16 +79,22 @@ std::span<const Command> Commands() {
          "      watches one root per drive; 'after' sets aside what its --quiet-look and\n"
          "      --background-list chose, and writes the files of its --redo-reg,\n"
          "      --undo-reg and --capture (the before-pictures keep the full data undo\n"
-         "      needs). Fails while another run is stored.",
+         "      needs). Fails while another run is stored ('after --discard' ends one\n"
+         "      that cannot be finished).",
          RunBefore},
         {"after",
          "[--report FILE] [--json FILE] [--html FILE] [--redo-reg FILE] [--undo-reg FILE] "
-         "[--capture FOLDER]",
+         "[--capture FOLDER] | --discard",
          "finishes the stored run, begun by 'before' or by the window: after-pictures\n"
          "      and the report (to the stored name, or FILE), with its JSON and HTML\n"
          "      forms when asked, and the .reg files and capture named here or kept by\n"
          "      'before'; prints the report's full name. Exit 1 when no run is\n"
-         "      stored; a report that cannot be written leaves the run stored.",
+         "      stored; a report that cannot be written leaves the run stored, and so\n"
+         "      does a run that cannot be finished (a watched folder gone, say).\n"
+         "      --discard: deletes the stored run and its work files instead, whether\n"
+         "      or not it can be finished; its before-pictures are lost, and the\n"
+         "      installation it watched can no longer be reported (exit 1 when none\n"
+         "      is stored).",
          RunAfter},
         {"summary", "REPORT.json",
          "prints what the install registered (Apps & features entries, services,\n"

@@ -3,6 +3,7 @@
 #include "cli/console_output.h"
 
 #include "cli/command.h"
+#include "cli/stored_run_check.h"
 #include "cli/track_options.h"
 #include "core/locale_compare.h"
 #include "core/work_files.h"
@@ -124,13 +125,21 @@ tracking::RunLock TakeRunLock() {
 }
 
 bool StoredRunWaiting() {
+    std::string whyNot;
     try {
         tracking::SettingsKey key;
         if (tracking::ReadStoredRun(key).Kind() == tracking::ResumeKind::None) return false;
+        // One that can never be finished would keep every run out: say how it goes.
+        whyNot = CheckStoredRun(key, "").whyNot;
     } catch (const tracking::RegistryError&) {
         return false;  // no key, so nothing is stored
     }
-    PrintMessage(kStoredRunWaiting);
+    if (whyNot.empty()) {
+        PrintMessage(kStoredRunWaiting);
+    } else {
+        PrintMessage("a stored run is waiting for its report, but it cannot be finished: " +
+                     whyNot + "; " + DiscardHint());
+    }
     return true;
 }
 

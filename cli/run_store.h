@@ -49,7 +49,8 @@ inline constexpr const char* kStoredRunWaiting =
 tracking::RunLock TakeRunLock();
 
 // True, and said on standard error, when a stored run waits for its report:
-// a new run would overwrite that run's work files, so none may start.
+// a new run would overwrite that run's work files, so none may start. One
+// that cannot be finished is said with its reason and how to discard it.
 bool StoredRunWaiting();
 
 // After a report that could not be written: stores the run, if its watched

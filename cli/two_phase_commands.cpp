@@ -3,36 +3,24 @@
 #include "cli/console_output.h"
 #include "cli/run_ending.h"
 #include "cli/run_store.h"
+#include "cli/stored_run_check.h"
 #include "cli/track_options.h"
 #include "core/abort.h"
 #include "core/corrupt_snapshot.h"
 #include "core/full_path.h"
 #include "core/io_error.h"
 #include "core/text_file.h"
-#include "core/work_files.h"
-#include "tracking/background_changes.h"
-#include "tracking/platform.h"
 #include "tracking/report_destination.h"
-#include "tracking/report_name.h"
 #include "tracking/report_writer.h"
 #include "tracking/run.h"
-#include "tracking/settings_load.h"
 #include "tracking/stored_run.h"
+#include "tracking/stored_run_discard.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace cli {
 namespace {
-
-tracking::RunDescription BaseRun(uint8_t trackMode) {
-    tracking::RunDescription run;
-    run.trackMode = trackMode;
-    run.programDir = core::ProgramDir();
-    run.platformText = tracking::PlatformDescription();
-    run.trackModeText = tracking::TrackModeText(trackMode);
-    run.status = PrintStatus;
-    return run;
-}
 
 // `after` takes new names for the run's outputs, and nothing else.
 using AfterOptions = RunOutputs;
@@ -64,24 +52,23 @@ AfterOptions ParseAfterOptions(const Args& args) {
     return options;
 }
 
-// The run as the window's resume gives it: the choices of the settings, the
-// "Survival" values, and the report name (FILE, the stored one, or the next free).
-tracking::RunDescription ResumedRun(const tracking::LoadedChoices& choices,
-                                    const tracking::StoredRun& stored,
-                                    const std::string& reportOption) {
-    tracking::RunDescription run = BaseRun(choices.trackMode);
-    // The roots of the before-pictures, whatever the drives are now; a run
-    // stored without them watches its stored drive rows.
-    run.watchList = stored.watchRoots ? *stored.watchRoots : tracking::BuildWatchList(choices.rows);
-    run.iniFiles = choices.iniFiles;
-    run.ignoreList = choices.ignoredBranches;
-    run.exeType = stored.exeType;
-    run.startTime = stored.startTime;
-    run.description = stored.description;
-    run.reportName = reportOption.empty()
-                         ? tracking::ChooseDefaultReportName(stored.reportName, run.programDir)
-                         : core::FullPathName(reportOption);
-    return run;
+// `after --discard`: the stored run goes, whether or not it could be finished.
+int RunDiscard() {
+    const tracking::RunLock lock = TakeRunLock();
+    if (!lock.Held()) return kExitFailure;
+    tracking::SettingsKey key;
+    if (tracking::ReadStoredRun(key).Kind() == tracking::ResumeKind::None) {
+        PrintMessage("no stored run to discard");
+        return kExitFailure;
+    }
+    // Its work files as its resume would name them.
+    const StoredRunCheck check = CheckStoredRun(key, "");
+    tracking::DiscardStoredRun(key, check.files);
+    std::string what = "the stored run";
+    if (!check.stored.description.empty()) what += " \"" + check.stored.description + "\"";
+    if (!check.stored.reportName.empty()) what += " (report " + check.stored.reportName + ")";
+    PrintMessage(what + " is discarded; " + std::string(tracking::kDiscardedRunLoss));
+    return kExitOk;
 }
 
 // The run is over (done or aborted): its stored state and work files go.
@@ -101,7 +88,7 @@ int RunBefore(const Args& args) {
     if (!lock.Held() || StoredRunWaiting()) return kExitFailure;
     tracking::SettingsKey key;
 
-    tracking::RunDescription run = BaseRun(options.trackMode);
+    tracking::RunDescription run = ConsoleRun(options.trackMode);
     run.watchList = tracking::BuildWatchList(rows);
     run.iniFiles = StorableIniList(options.iniFiles);
     run.ignoreList = options.ignore;
@@ -129,44 +116,33 @@ int RunBefore(const Args& args) {
 }
 
 int RunAfter(const Args& args) {
+    if (std::find(args.begin(), args.end(), "--discard") != args.end()) {
+        if (args.size() > 1) throw UsageError("--discard takes no other argument");
+        return RunDiscard();
+    }
     const AfterOptions options = ParseAfterOptions(args);
     const tracking::RunLock lock = TakeRunLock();
     if (!lock.Held()) return kExitFailure;
     tracking::SettingsKey key;
-    tracking::StoredRun stored = tracking::ReadStoredRun(key);
-    if (stored.Kind() == tracking::ResumeKind::None) {
+    if (tracking::ReadStoredRun(key).Kind() == tracking::ResumeKind::None) {
         PrintMessage("no stored run to finish");
         return kExitFailure;
     }
 
-    tracking::LoadedChoices choices = tracking::LoadChoices(key, tracking::SystemDriveRows(),
-                                                            core::WindowsDir(), /*runStored=*/true);
-    if (!stored.watchRoots && !choices.drivesUnchanged) {
-        // The window would watch its fresh rows instead, comparing other trees
-        // with the stored pictures; the run waits until the drives are back.
-        PrintMessage(
-            "the drives have changed since the run was stored; its watched drives and folders "
-            "are unknown, and the run stays stored");
+    StoredRunCheck check = CheckStoredRun(key, options.report);
+    if (!check.whyNot.empty()) {
+        PrintMessage("the stored run cannot be finished: " + check.whyNot + "; it stays stored; " +
+                     DiscardHint());
         return kExitFailure;
     }
-
-    tracking::RunDescription run = ResumedRun(choices, stored, options.report);
+    const tracking::StoredRun& stored = check.stored;
+    tracking::RunDescription& run = check.run;
+    const tracking::WorkFileSet& files = check.files;
     run.jsonName = options.json;
     run.htmlName = options.html;
     run.redoRegName = options.redoReg.empty() ? stored.redoRegName : options.redoReg;
     run.undoRegName = options.undoReg.empty() ? stored.undoRegName : options.undoReg;
     run.captureFolder = options.capture.empty() ? stored.captureFolder : options.capture;
-    tracking::WorkFileSet files = tracking::MakeWorkFileSet(run.programDir, run.iniFiles);
-    if (std::string why = tracking::WhyStoredRunCannotResume(stored, run, files); !why.empty()) {
-        PrintMessage("the stored run cannot be finished: " + why + "; it stays stored");
-        return kExitFailure;
-    }
-    try {
-        tracking::ChooseBackground(run, stored.quietLookSeconds, stored.backgroundList);
-    } catch (const tracking::BackgroundListError& e) {
-        PrintMessage(std::string(e.what()) + "; the run stays stored");
-        return kExitFailure;
-    }
     PrintStatus(std::string(tracking::kResumeCaption), tracking::ResumeDetail(stored.Kind()));
 
     // The report is checked before the after-pictures: a name that cannot
@@ -199,7 +175,7 @@ int RunAfter(const Args& args) {
         // A damaged picture gives no report; the run stays as it is, to be looked into.
         tracking::DiscardPartialReport(run.reportName, existed.report);
         PrintMessage(e.Path() + ": " + e.what());
-        PrintMessage("no report written; the run stays stored");
+        PrintMessage("no report written; the run stays stored; " + DiscardHint());
         return kExitFailure;
     }
     if (end == tracking::PhaseEnd::Aborted) return AbortedRun();

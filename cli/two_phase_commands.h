@@ -10,8 +10,9 @@ namespace cli {
 // before-pictures and stores the run.
 int RunBefore(const Args& args);
 
-// after [--report FILE] [--json FILE] [--html FILE]: finishes the stored run, whichever front end
-// began it.
+// after [--report FILE] [--json FILE] [--html FILE] ...: finishes the stored
+// run, whichever front end began it. after --discard: deletes it and its
+// work files instead, whether or not it could be finished.
 int RunAfter(const Args& args);
 
 }  // namespace cli

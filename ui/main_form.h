@@ -177,8 +177,8 @@ public:
     // Set only by the CleanRegistry switch: the close then saves and deletes nothing.
     bool CleanRegistryFlag = false;
     // Set when this start gave way (another run uses the program's folder, or
-    // a stored run cannot be finished): no window is shown, and nothing is
-    // saved or deleted.
+    // a stored run cannot be finished and the user keeps it): no window is
+    // shown, and nothing is saved or deleted.
     bool RefusedStart = false;
     // The skip box of each page of NotebookSub, or 0 where a page has none.
     std::array<int, kSubPageCount> SkipBoxes{};
@@ -213,6 +213,9 @@ private:
     bool TakeRunLockAtStart();
     bool TakeRunLockForRun();
     void RefuseStart(const std::string& text);
+    // Asks whether to discard a stored run that cannot be finished; kept, the
+    // start gives way.
+    void OfferToDiscard(const std::string& why);
     // True, after saying so, when a run stored by another start waits for its report.
     bool StoredRunWaiting();
     // Loops over the check and the save dialog until the report name can be

@@ -10,6 +10,7 @@
 #include "tracking/background_list.h"
 #include "tracking/end_session.h"
 #include "tracking/stored_run.h"
+#include "tracking/stored_run_discard.h"
 
 namespace ui {
 
@@ -61,17 +62,41 @@ void TForm1::RefuseStart(const std::string& text) {
     toolkit::ShowMessage(Handle(), text, MB_OK | MB_ICONSTOP | MB_SETFOREGROUND);
 }
 
+// A stored run that cannot be finished would keep every start out: the user
+// may discard it, and the wizard opens as at any start; kept, it waits for
+// a later start or for sentrix-cli, and the program ends.
+void TForm1::OfferToDiscard(const std::string& why) {
+    const int answer = toolkit::ShowMessage(
+        Handle(),
+        "The stored run cannot be finished: " + why + ".\n\nIf it is discarded, " +
+            std::string(tracking::kDiscardedRunLoss) +
+            ". If it is kept, the run stays stored: Sentrix offers it again at its next start, "
+            "and 'sentrix-cli after' can finish it.\n\nDiscard the stored run?",
+        MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2 | MB_SETFOREGROUND);
+    if (answer != IDYES) {
+        RefusedStart = true;
+        return;
+    }
+    try {
+        tracking::SettingsKey key(options_.settingsKeyPath);
+        tracking::DiscardStoredRun(key, WorkFiles());
+    } catch (const tracking::RegistryError& failure) {
+        RefuseStart("The stored run could not be discarded: " + std::string(failure.what()) + ".");
+        return;
+    }
+    // What the resume took from the run goes with it: the wizard starts afresh.
+    resumedRoots_.reset();
+    ExeType = 0;
+    StartTime = {};
+}
+
 void TForm1::ResumeRun(const tracking::StoredRun& stored, bool drivesUnchanged) {
-    const std::string keptText =
-        "\n\nThe run stays stored: Sentrix offers it again at its next start, and "
-        "'sentrix-cli after' can finish it.";
     if (!stored.watchRoots && !drivesUnchanged) {
         // Stored without its roots, and the drive rows it would fall back to
         // are no longer its own: its after-pictures would compare other trees.
-        RefuseStart(
-            "The stored run cannot be finished: the drives have changed since it was stored, "
-            "so its watched drives and folders are unknown." +
-            keptText);
+        OfferToDiscard(
+            "the drives have changed since it was stored, so its watched drives and folders "
+            "are unknown");
         return;
     }
     resumedRoots_ = stored.watchRoots ? *stored.watchRoots : BuildWatchList();
@@ -79,15 +104,14 @@ void TForm1::ResumeRun(const tracking::StoredRun& stored, bool drivesUnchanged) 
     StartTime = stored.startTime;
     if (std::string why = tracking::WhyStoredRunCannotResume(stored, DescribeRun(), WorkFiles());
         !why.empty()) {
-        RefuseStart("The stored run cannot be finished: " + why + "." + keptText);
+        OfferToDiscard(why);
         return;
     }
     try {
         // The run's own choice, whatever the box says now.
         ChooseRunBackground(stored.quietLookSeconds, stored.backgroundList);
     } catch (const tracking::BackgroundListError& failure) {
-        RefuseStart("The stored run cannot be finished: " + std::string(failure.what()) + "." +
-                    keptText);
+        OfferToDiscard(failure.what());
         return;
     }
     runStored_ = true;

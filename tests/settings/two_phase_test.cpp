@@ -282,6 +282,7 @@ TEST_F(TwoPhaseRun, UsageErrorsStoreNothing) {
         "before --mode fast",
         "after --report",
         "after --bogus",
+        "after --discard --report x.rpt",
     };
     for (const std::string& arguments : cases) {
         ProgramRun run = Cli(arguments);
@@ -428,19 +429,57 @@ TEST_F(TwoPhaseRun, NoRunStartsWhileAnotherHoldsTheProgramsFolder) {
     EXPECT_FALSE(testsupport::FileExists(report));
 }
 
-TEST_F(TwoPhaseRun, AfterKeepsARunWhosePicturesAreMissingOrWhoseRootIsGone) {
-    ProgramRun before = Cli("before " + Options("disk") + " --report " + Quoted(report));
+// A run whose watched folder went away can never be finished: `after` keeps
+// it, and every front end that refuses to start over it says how it goes.
+// `after --discard` takes it and all its work files (the quiet look's record
+// and the registry's full data with the pictures); then runs start again.
+TEST_F(TwoPhaseRun, ARunWhoseRootIsGoneIsKeptUntilAfterDiscardsIt) {
+    ProgramRun before =
+        Cli("before " + Options("disk") + " --quiet-look 1 --background-list none --undo-reg " +
+            Quoted(dir / "undo.reg") + " --report " + Quoted(report));
     ASSERT_EQ(before.exitCode, 0u) << before.err;
+    const char* workFiles[] = {"Sentrx$$.$$1", "REG$$$$$.$$1", "APP.$$1", "QUIET$$$.$$1",
+                               "REGDAT$$.$$1"};
+    for (const char* name : workFiles) ASSERT_TRUE(WorkFile(name)) << name;
     // The watched folder went away (a drive that was unplugged, say).
     testsupport::RemoveTree(watched);
-    ProgramRun after = Cli("after");
-    EXPECT_EQ(after.exitCode, 1u);
-    EXPECT_NE(after.err.find("its watched folder " + watched + " is missing; it stays stored"),
-              std::string::npos)
-        << after.err;
-    EXPECT_EQ(Stored("Survival", "SurvivedRestart"), "TwoPhase");
-    EXPECT_TRUE(WorkFile("REG$$$$$.$$1"));
+    const std::string elsewhere = " --no-ini --watch " + Quoted(dir.Path());
+    for (const std::string& arguments : {std::string("after"), "before" + elsewhere,
+                                         "track" + elsewhere + " -- " + Quoted(installer)}) {
+        ProgramRun refused = Cli(arguments);
+        EXPECT_EQ(refused.exitCode, 1u) << arguments;
+        EXPECT_NE(refused.err.find("its watched folder " + watched + " is missing; "),
+                  std::string::npos)
+            << refused.err;
+        EXPECT_NE(refused.err.find("'sentrix-cli after --discard' discards it; its "
+                                   "before-pictures are lost, and the installation it watched "
+                                   "can no longer be reported"),
+                  std::string::npos)
+            << refused.err;
+        EXPECT_EQ(Stored("Survival", "SurvivedRestart"), "TwoPhase") << arguments;
+        EXPECT_TRUE(WorkFile("REG$$$$$.$$1")) << arguments;
+    }
     EXPECT_FALSE(testsupport::FileExists(report));
+
+    ProgramRun discarded = Cli("after --discard");
+    EXPECT_EQ(discarded.exitCode, 0u) << discarded.err;
+    EXPECT_EQ(discarded.out, "");
+    EXPECT_NE(discarded.err.find("the stored run \"Sample 2-phase\" (report " + report +
+                                 ") is discarded; its before-pictures are lost"),
+              std::string::npos)
+        << discarded.err;
+    EXPECT_FALSE(SurvivalExists());
+    for (const char* name : workFiles) EXPECT_FALSE(WorkFile(name)) << name;
+    ProgramRun nothing = Cli("after --discard");
+    EXPECT_EQ(nothing.exitCode, 1u);
+    EXPECT_NE(nothing.err.find("no stored run to discard"), std::string::npos) << nothing.err;
+
+    Prepare();
+    const std::string again = dir / "again.rpt";
+    ProgramRun track = Cli("track " + Options("disk") + " --report " + Quoted(again) + " -- " +
+                           Quoted(installer) + " " + InstallerWork());
+    EXPECT_EQ(track.exitCode, 0u) << track.err;
+    EXPECT_TRUE(testsupport::FileExists(again));
 }
 
 }  // namespace

@@ -159,11 +159,44 @@ TEST(ResumedRun, AStoredListThatCannotBeLoadedKeepsTheRunStored) {
         "The stored run cannot be finished: the list of background locations " +
         program / "gone.txt" + " cannot be read"))
         << boxes.messages[0].text;
-    EXPECT_NE(boxes.messages[0].text.find("The run stays stored"), std::string::npos);
+    EXPECT_TRUE(boxes.messages[0].text.ends_with("\n\nDiscard the stored run?"))
+        << boxes.messages[0].text;
+    EXPECT_EQ(boxes.messages[0].flags & MB_TYPEMASK, static_cast<unsigned>(MB_YESNO));
     f.form().Close();
     f.Pump();
     EXPECT_EQ(settings.Text("Survival", "BackgroundList"), program / "gone.txt");
     EXPECT_TRUE(core::IsExistingFile(program / "Sentrx$$.$$1"));
+}
+
+// Yes to the question: the run and every work file it left go, the quiet
+// look's record and the registry's full data with the pictures, and the
+// wizard starts as at any start.
+TEST(ResumedRun, AStoredRunThatCannotBeFinishedIsDiscardedOnYes) {
+    SettingsFixture settings;
+    testsupport::TempDir program;
+    MakeBeforePictures(program);
+    std::ofstream(program / "QUIET$$$.$$1") << "x";
+    std::ofstream(program / "REGDAT$$.$$1") << "x";
+    settings.Set("Survival", "SurvivedRestart", "TwoPhase");
+    settings.Set("Survival", "ReportName", program / "acme.rpt");
+    settings.Set("Survival", "QuietLook", "1");
+    StoreStartTime(settings, 42);
+    StoreRoots(settings, {program / "deleted"});
+    MessageCapture boxes;
+    boxes.answer = IDYES;
+    FormFixture f(FormSetup{.programPath = program / "sentrix.exe", .settings = &settings});
+    ASSERT_EQ(boxes.messages.size(), 1u);
+    EXPECT_EQ(boxes.messages[0].text,
+              "The stored run cannot be finished: its watched folder " + program / "deleted" +
+                  " is missing.\n\nIf it is discarded, its before-pictures are lost, and the "
+                  "installation it watched can no longer be reported. If it is kept, the run "
+                  "stays stored: Sentrix offers it again at its next start, and 'sentrix-cli "
+                  "after' can finish it.\n\nDiscard the stored run?");
+    EXPECT_FALSE(f.form().RefusedStart);
+    EXPECT_EQ(f.form().RunState, 0);
+    EXPECT_FALSE(settings.Text("Survival", "SurvivedRestart").has_value());
+    for (const char* name : {"Sentrx$$.$$1", "REG$$$$$.$$1", "QUIET$$$.$$1", "REGDAT$$.$$1"})
+        EXPECT_FALSE(core::IsExistingFile(program / name)) << name;
 }
 
 TEST(ResumedRun, WatchesTheRootsOfItsBeforePicturesWhateverTheDrivesAreNow) {

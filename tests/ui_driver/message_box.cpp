@@ -38,13 +38,19 @@ ShownMessage WaitForMessageBox(unsigned long pid, Timeout timeout) {
 
 void Dismiss(const ShownMessage& message) {
     for (int id : {IDOK, IDCANCEL}) {
-        HWND button = ::GetDlgItem(message.box.hwnd, id);
-        if (button == nullptr) continue;
-        ClickToOpen({button, "the button " + std::to_string(id) + " of " + message.box.name});
-        WaitUntilGone(message.box);
+        if (::GetDlgItem(message.box.hwnd, id) == nullptr) continue;
+        Answer(message, id);
         return;
     }
     throw DriverError(message.box.name + " has neither OK nor Cancel");
+}
+
+void Answer(const ShownMessage& message, int id) {
+    HWND button = ::GetDlgItem(message.box.hwnd, id);
+    if (button == nullptr)
+        throw DriverError(message.box.name + " has no button " + std::to_string(id));
+    ClickToOpen({button, "the button " + std::to_string(id) + " of " + message.box.name});
+    WaitUntilGone(message.box);
 }
 
 }  // namespace uidriver

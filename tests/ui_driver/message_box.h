@@ -26,4 +26,8 @@ ShownMessage WaitForMessageBox(unsigned long pid, Timeout timeout = kDefaultTime
 // until the box has closed.
 void Dismiss(const ShownMessage& message);
 
+// Presses the box's button `id` (IDYES, IDNO, ...) and waits until the box
+// has closed; raises DriverError when it has no such button.
+void Answer(const ShownMessage& message, int id);
+
 }  // namespace uidriver

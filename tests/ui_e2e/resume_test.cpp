@@ -11,6 +11,7 @@
 #include "tests/support/line_diff.h"
 #include "tests/support/unix_link.h"
 #include "tests/ui_driver/input.h"
+#include "tests/ui_driver/message_box.h"
 #include "tests/ui_driver/wait.h"
 #include "tests/ui_e2e/checks.h"
 #include "tests/ui_e2e/window_run.h"
@@ -308,6 +309,35 @@ TEST_F(TwoPhaseRun, AStoredRunClosedAtTheStripIsStillFinishedByTheConsole) {
     ExpectWorkFilesOfTheBeforePhase();
     FinishInConsole(reportName);
     ExpectTheReportOfTrack(reportName);
+}
+
+// A run whose watched folder was deleted after the pause can never be
+// finished: the start asks, and Yes discards it, work files and all, and
+// opens the wizard at its first page.
+TEST_F(TwoPhaseRun, AStoredRunWhoseFolderIsGoneIsDiscardedAtTheStartsQuestion) {
+    PauseInConsole();
+    testsupport::RemoveTree(watched);
+    uidriver::Program program = uidriver::Program::Start(Quoted(SentrixWindow::ProgramPath()));
+    const uidriver::ShownMessage question =
+        uidriver::WaitForMessageBox(program.Id(), uidriver::Timeout(60000));
+    EXPECT_TRUE(question.text.starts_with("The stored run cannot be finished: its watched folder " +
+                                          watched + " is missing."))
+        << question.text;
+    EXPECT_NE(question.text.find("its before-pictures are lost, and the installation it watched "
+                                 "can no longer be reported"),
+              std::string::npos)
+        << question.text;
+    EXPECT_TRUE(question.text.ends_with("Discard the stored run?")) << question.text;
+    EXPECT_EQ(uidriver::FindTopWindow(program.Id(), ui::kMainWindowClass, ""), nullptr);
+    uidriver::Answer(question, IDYES);
+
+    SentrixWindow window = SentrixWindow::Adopt(std::move(program));
+    EXPECT_EQ(window.CurrentPage(), 0);
+    EXPECT_FALSE(SurvivalSectionExists());
+    ExpectNoWorkFile();
+    uidriver::CloseWindow(window.Main());
+    EXPECT_EQ(window.Process().WaitForExit(), 0u);
+    EXPECT_FALSE(SurvivalSectionExists());
 }
 
 TEST_F(TwoPhaseRun, AResumedRunWatchesItsOwnRootsAfterADriveLetterWasAdded) {

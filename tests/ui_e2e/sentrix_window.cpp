@@ -67,6 +67,15 @@ SentrixWindow::SentrixWindow(Started, const std::string& commandLine, const std:
       main_(uidriver::WaitForTopWindow(program_.Id(), ui::kMainWindowClass, ui::kMainWindowTitle)) {
 }
 
+SentrixWindow SentrixWindow::Adopt(uidriver::Program program) {
+    return SentrixWindow(std::move(program));
+}
+
+SentrixWindow::SentrixWindow(uidriver::Program program)
+    : program_(std::move(program)),
+      main_(uidriver::WaitForTopWindow(program_.Id(), ui::kMainWindowClass, ui::kMainWindowTitle)) {
+}
+
 Control SentrixWindow::operator[](int id) const {
     return uidriver::FindControl(main_, id, uidriver::ControlName(id));
 }

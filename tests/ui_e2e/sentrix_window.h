@@ -35,6 +35,10 @@ public:
     // (a stored run, say): nothing is stored first.
     static SentrixWindow OnStoredSettings(const std::string& commandLine);
 
+    // The main window of a program started already, once it shows (after a
+    // question at its start, say).
+    static SentrixWindow Adopt(uidriver::Program program);
+
     // The full path of the program under test.
     static std::string ProgramPath();
 
@@ -60,6 +64,7 @@ private:
     // With no choices the settings key is left as it is.
     SentrixWindow(Started, const std::string& commandLine, const std::string& currentDir,
                   const tracking::Settings* choices);
+    explicit SentrixWindow(uidriver::Program program);
 
     uidriver::Program program_;
     uidriver::Control main_;

@@ -1,0 +1,39 @@
+#pragma once
+// The stored run as `after` would resume it, and whether it can be: what
+// `after` finishes, what `track` and `before` say when they refuse to start
+// over it, and what `after --discard` deletes.
+
+#include "tracking/run.h"
+#include "tracking/settings_key.h"
+#include "tracking/settings_load.h"
+#include "tracking/stored_run.h"
+#include "tracking/work_file_set.h"
+
+#include <string>
+
+namespace cli {
+
+// A run of the console: the program's folder, the platform, the tracking
+// mode and its text, statuses to standard error.
+tracking::RunDescription ConsoleRun(uint8_t trackMode);
+
+struct StoredRunCheck {
+    tracking::StoredRun stored;
+    tracking::LoadedChoices choices;
+    // The run as it is resumed, its report FILE, the stored name or the next
+    // free; with its background chosen when it can be finished.
+    tracking::RunDescription run;
+    tracking::WorkFileSet files;
+    std::string whyNot;  // why it cannot be finished; empty when it can
+};
+
+// The run stored in `key` (one must be) as `after` resumes it: its roots
+// (the drives it was stored with must still be the machine's when it kept
+// none), the stored run's own test, and its list of background locations.
+StoredRunCheck CheckStoredRun(tracking::SettingsKey& key, const std::string& reportOption);
+
+// Said where a stored run cannot be finished: how to discard it, and what
+// that loses.
+std::string DiscardHint();
+
+}  // namespace cli
