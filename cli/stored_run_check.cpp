@@ -26,6 +26,9 @@ tracking::RunDescription ResumedRun(const tracking::LoadedChoices& choices,
     run.exeType = stored.exeType;
     run.startTime = stored.startTime;
     run.description = stored.description;
+    // The install program it stored, if any; its exit code was known only to
+    // the start that waited for it.
+    run.installProgram = stored.installProgram;
     run.reportName = reportOption.empty()
                          ? tracking::ChooseDefaultReportName(stored.reportName, run.programDir)
                          : core::FullPathName(reportOption);

@@ -40,8 +40,7 @@ tracking::RunDescription DescribeRun(const TrackOptions& options) {
     run.platformText = tracking::PlatformDescription();
     run.trackModeText = tracking::TrackModeText(options.trackMode);
     run.status = PrintStatus;
-    run.installProgram = options.program;
-    if (!options.parameters.empty()) run.installProgram += " " + options.parameters;
+    run.installProgram = tracking::InstallProgramLine(options.program, options.parameters);
     run.jsonName = options.json;
     run.htmlName = options.html;
     CarryRecordingChoices(options, run);

@@ -10,6 +10,7 @@
 #include "tracking/html_text.h"
 #include "tracking/report_json_fields.h"
 #include "tracking/report_outputs.h"
+#include "tracking/set_aside_report.h"
 
 #include <windows.h>
 
@@ -94,6 +95,7 @@ public:
 
     void Begin(const RunDescription& run, const ReportTime& time) override {
         header_ = HeaderJson(run, time);
+        background_ = core::ToUtf8(BackgroundHeaderLine(run));
     }
 
     void Block(const ReportBlock& block, size_t firstIndex) override {
@@ -165,6 +167,8 @@ private:
         if (!header_["installExitCode"].is_null()) {
             item("Exit code", Escaped(header_["installExitCode"]));
         }
+        // The text report's line, word for word.
+        if (!background_.empty()) item("Background", HtmlEscape(background_));
         out.WriteLine("</dl>");
         out.WriteLine(
             "<div id=\"filterbox\"><input id=\"filter\" type=\"search\" placeholder=\"Filter "
@@ -207,6 +211,7 @@ private:
     std::string partPath_;
     core::TextWriter part_;
     json header_;
+    std::string background_;  // the header line on background changes; empty: none
     bool finished_ = false;
 };
 

@@ -97,6 +97,11 @@ json HeaderJson(const RunDescription& run, const ReportTime& time) {
          run.installProgram.empty() ? json(nullptr) : json(core::ToUtf8(run.installProgram))},
         {"installExitCode", run.installExitCode ? json(*run.installExitCode) : json(nullptr)},
     };
+    // What set background changes aside, as the text report's header line
+    // says it; a run that sets none aside has neither field.
+    if (run.quietLookSeconds > 0) header["quietLookSeconds"] = run.quietLookSeconds;
+    if (!run.backgroundListName.empty())
+        header["backgroundList"] = core::ToUtf8(run.backgroundListName);
     return header;
 }
 

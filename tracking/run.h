@@ -41,8 +41,10 @@ struct RunDescription {
     std::string trackModeText;  // "File time comparison" or "Disk contents comparison"
     core::StatusProc status;
     std::function<SYSTEMTIME()> localClock;  // empty: the system's local time
-    // The install program as started (empty in a two-phase run) and its exit
-    // code once it has ended; for the JSON and HTML reports' headers.
+    // The install program as started (InstallProgramLine; empty in a
+    // two-phase run, the stored one in a resumed run) and its exit code once
+    // it has ended (none when the run stopped waiting first or was resumed
+    // after a restart); for the JSON and HTML reports' headers.
     std::string installProgram;
     std::optional<unsigned long> installExitCode;
     // Further reports of the same run, written beside the text report when named.
@@ -63,6 +65,13 @@ struct RunDescription {
     std::string backgroundListName;
     std::shared_ptr<const BackgroundList> backgroundList;
 };
+
+// The install program as the reports' headers name it: the program, with its
+// parameters after a blank when it has any; empty without a program.
+inline std::string InstallProgramLine(const std::string& program, const std::string& parameters) {
+    if (program.empty() || parameters.empty()) return program;
+    return program + " " + parameters;
+}
 
 // A DOS install program (codes 1 to 3): its INI files and registry are not tracked.
 inline bool IsDosExeType(int32_t exeType) {

@@ -17,6 +17,7 @@ constexpr std::string_view kWatchRootCountValue = "WatchRoots";
 constexpr std::string_view kStoredRedoRegValue = "RedoReg";
 constexpr std::string_view kStoredUndoRegValue = "UndoReg";
 constexpr std::string_view kStoredCaptureValue = "Capture";
+constexpr std::string_view kInstallProgramValue = "InstallProgram";
 
 // A value of a file the run may name: written only when it does, so a run
 // without one is stored exactly as before.
@@ -62,6 +63,8 @@ void WriteSurvivalValues(SettingsKey& key, std::string_view marker, const RunDes
     WriteNamedFile(key, kStoredRedoRegValue, run.redoRegName);
     WriteNamedFile(key, kStoredUndoRegValue, run.undoRegName);
     WriteNamedFile(key, kStoredCaptureValue, run.captureFolder);
+    if (!run.installProgram.empty())
+        key.WriteString(kSurvivalSection, kInstallProgramValue, run.installProgram);
     if (run.quietLookSeconds > 0) {
         key.WriteInteger(kSurvivalSection, kQuietLookValue,
                          static_cast<int32_t>(run.quietLookSeconds));
@@ -103,6 +106,7 @@ StoredRun ReadStoredRun(const SettingsKey& key) {
     run.redoRegName = key.ReadString(kSurvivalSection, kStoredRedoRegValue, "");
     run.undoRegName = key.ReadString(kSurvivalSection, kStoredUndoRegValue, "");
     run.captureFolder = key.ReadString(kSurvivalSection, kStoredCaptureValue, "");
+    run.installProgram = key.ReadString(kSurvivalSection, kInstallProgramValue, "");
     run.quietLookSeconds = static_cast<unsigned long>(std::clamp<int32_t>(
         key.ReadInteger(kSurvivalSection, kQuietLookValue, 0), 0, kMaxQuietLookSeconds));
     run.backgroundList = key.ReadString(kSurvivalSection, kBackgroundListValue, "");

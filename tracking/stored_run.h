@@ -47,6 +47,9 @@ struct StoredRun {
     std::string redoRegName;
     std::string undoRegName;
     std::string captureFolder;
+    // The install program the run started (InstallProgramLine), stored only
+    // when it started one: a resumed run names it in its reports' headers.
+    std::string installProgram;
     // What the run sets aside as background: its quiet look's seconds (0:
     // none) and its list of background locations (empty: none).
     unsigned long quietLookSeconds = 0;
@@ -74,6 +77,7 @@ void EraseStoredRun(SettingsKey& key);
 // the report name, `exeType` when given, StartTime, the watched roots, what
 // the run sets aside as background (only when it sets any aside), the redo
 // and undo .reg files and the capture folder (only when the run names them),
+// the install program (only when the run started one),
 // and last the marker, so a store cut short is never resumed. A failure erases
 // "Survival" and raises RegistryError. The INI list is stored as the run
 // names it: the caller gives it in the window's order, each file once.

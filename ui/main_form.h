@@ -105,8 +105,9 @@ public:
 
     // The status routine of a run: both lines set and painted at once.
     void ShowStatus(const std::string& caption, const std::string& detail);
-    // The completion notice of the install watch, on the window's thread.
-    void InstallFinished();
+    // The completion notice of the install watch, on the window's thread,
+    // with the install program's exit code when the watch could read it.
+    void InstallFinished(std::optional<unsigned long> exitCode = std::nullopt);
     // Starts the install program and its watch; false (the system's error
     // code the thread's last error) when it could not be started.
     bool LaunchInstaller();
@@ -254,6 +255,10 @@ private:
     bool runStored_ = false;
     // The roots of a resumed run's before-pictures.
     std::optional<core::WatchList> resumedRoots_;
+    // The install program a resumed run stored (none: it started none).
+    std::string resumedInstallProgram_;
+    // The exit code of the install program this start waited for.
+    std::optional<unsigned long> installExitCode_;
     unsigned long runQuietLookSeconds_ = 0;
     std::string runBackgroundListName_;
     std::shared_ptr<const tracking::BackgroundList> runBackgroundList_;

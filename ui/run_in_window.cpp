@@ -77,6 +77,12 @@ tracking::RunDescription TForm1::DescribeRun() {
     run.status = [this](const std::string& caption, const std::string& detail) {
         ShowStatus(caption, detail);
     };
+    // A resumed run names the program it stored; the install page may hold
+    // another by now.
+    run.installProgram = resumedRoots_ ? resumedInstallProgram_
+                                       : tracking::InstallProgramLine(Text(kIdEditInstallName),
+                                                                      Text(kIdEditCmdLine));
+    run.installExitCode = installExitCode_;
     AddBackgroundChoice(run);
     return run;
 }
@@ -203,17 +209,18 @@ bool TForm1::StoredRunWaiting() {
 
 bool TForm1::LaunchInstaller() {
     std::weak_ptr<TForm1*> window = alive_;
-    auto notice = [window](std::optional<unsigned long>) {
+    auto notice = [window](std::optional<unsigned long> exitCode) {
         // On the watch thread: the window's thread runs the notice, and the
         // watch waits for it.
-        toolkit::Synchronize([window] {
-            if (auto form = window.lock(); form && *form) (*form)->InstallFinished();
+        toolkit::Synchronize([window, exitCode] {
+            if (auto form = window.lock(); form && *form) (*form)->InstallFinished(exitCode);
         });
     };
     return tracking::LaunchInstaller(Text(kIdEditInstallName), Text(kIdEditCmdLine), notice);
 }
 
-void TForm1::InstallFinished() {
+void TForm1::InstallFinished(std::optional<unsigned long> exitCode) {
+    installExitCode_ = exitCode;
     tracking::RunState state = static_cast<tracking::RunState>(RunState);
     tracking::InstallFinished(state, [this](const std::string& caption, const std::string& detail) {
         ShowStatus(caption, detail);

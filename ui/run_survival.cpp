@@ -100,6 +100,9 @@ void TForm1::ResumeRun(const tracking::StoredRun& stored, bool drivesUnchanged) 
         return;
     }
     resumedRoots_ = stored.watchRoots ? *stored.watchRoots : BuildWatchList();
+    // Its exit code is not known here: the program ended, if it did, in an
+    // earlier start.
+    resumedInstallProgram_ = stored.installProgram;
     ExeType = stored.exeType;
     StartTime = stored.startTime;
     if (std::string why = tracking::WhyStoredRunCannotResume(stored, DescribeRun(), WorkFiles());

@@ -2,8 +2,10 @@
 """track --json --html on real installs under Wine, checked from the Linux side.
 
 The sample installer (with --register, which makes an Apps & features entry, a
-service, a Run entry, a file association and a PATH addition) and a small MSI
-package (when wixl is there) are each tracked once. For each run: the JSON
+service, a Run entry, a file association and a PATH addition), the same
+program doing nothing with background changes set aside by a quiet look and a
+list, and a small MSI package (when wixl is there) are each tracked once. For
+each run: the JSON
 validates against docs/report.schema.json, holds exactly the lines the text
 report lists, and its summary finds what the installer registered and nothing
 else; `sentrix-cli summary` prints it; the HTML, opened in headless chromium,
@@ -55,7 +57,8 @@ def text_report_lines(path):
     body = lines[lines.index("Tracking: ") + 1:]
     body = body[body.index("") + 1:]
     heading = re.compile(r"^(FILES|REGISTRY|SECTIONS|KEYS) .*: \(\d+\)$")
-    skip = re.compile(r"^(NO CHANGES|CHANGES MADE TO|DOS install)")
+    skip = re.compile(r"^(NO CHANGES|CHANGES MADE TO|DOS install|NO BACKGROUND CHANGES SET ASIDE$"
+                      r"|BACKGROUND CHANGES SET ASIDE: \(\d+\)$|Not counted above; )")
     return [line for line in body if line and not heading.match(line) and not skip.match(line)]
 
 
@@ -77,7 +80,9 @@ def check_json(report_json, report_txt, schema, label):
     errors = list(jsonschema.Draft202012Validator(schema).iter_errors(report))
     check(not errors, f"{label}: the JSON validates against the schema" +
           (f" ({errors[0].message} at {list(errors[0].path)})" if errors else ""))
-    from_json = [line for change in report["changes"] for line in change["reportLines"]]
+    # A change set aside as background ends its first line with the reason.
+    from_json = [line + (f"    [{change['setAside']}]" if i == 0 and "setAside" in change else "")
+                 for change in report["changes"] for i, line in enumerate(change["reportLines"])]
     from_text = text_report_lines(report_txt)
     check(collections.Counter(from_json) == collections.Counter(from_text),
           f"{label}: the JSON holds exactly the {len(from_text)} lines the text report lists")
@@ -154,6 +159,11 @@ def sample_installer_run(source, bin_dir, scratch, schema, browser):
     header = report["header"]
     check(header["installExitCode"] == 0 and "sample_installer.exe" in header["installProgram"],
           "sample: the header names the install program and its exit code")
+    with open(paths["html"], encoding="utf-8") as f:
+        html = f.read()
+    check("quietLookSeconds" not in header and "backgroundList" not in header and
+          "Background changes set aside" not in html,
+          "sample: without a quiet look or a list neither header says anything of background")
     items = summary_items(report)
     uninstall = items["appsAndFeatures"]
     check(len(uninstall) == 1 and uninstall[0]["name"] == "SentrixE2E" and
@@ -193,6 +203,32 @@ def sample_installer_run(source, bin_dir, scratch, schema, browser):
             ("Keys changed", count("iniKey", "changed")),
             ("Values added", count("registryValue", "added")),
         ])
+
+
+def background_run(source, bin_dir, scratch, schema):
+    """track --quiet-look --background-list: both headers say what set changes aside."""
+    watched = os.path.join(scratch, "background")
+    os.makedirs(watched)
+    listed = os.path.join(scratch, "background-list.txt")
+    with open(listed, "w") as f:
+        f.write(f"file {win(watched)}\\logs\\* | the test's logs\n")
+    paths = run_track(source, bin_dir, scratch, "background",
+                      ["--no-ini", "--watch", win(watched), "--quiet-look", "1",
+                       "--background-list", win(listed)],
+                      [win(os.path.join(bin_dir, "sample_installer.exe")), "--exit-code", "0"])
+    report = check_json(paths["json"], paths["rpt"], schema, "background")
+    if report is None:
+        return
+    header = report["header"]
+    check(header.get("quietLookSeconds") == 1 and header.get("backgroundList") == win(listed),
+          f"background: the JSON header holds the quiet look's seconds and the list "
+          f"{header.get('quietLookSeconds')!r} {header.get('backgroundList')!r}")
+    line = "Background changes set aside by a quiet look of 1 second, the list " + win(listed)
+    with open(paths["rpt"], encoding="utf-8") as f:
+        check(line + "\n" in f.read(), "background: the text report's header has the line")
+    with open(paths["html"], encoding="utf-8") as f:
+        check(f"<dt>Background</dt><dd>{line}</dd>" in f.read(),
+              "background: the HTML header has the text report's line")
 
 
 def two_phase_run(source, bin_dir, scratch, schema):
@@ -294,6 +330,7 @@ def main():
     scratch = tempfile.mkdtemp(prefix="sentrix-reports-")
     try:
         sample_installer_run(source, bin_dir, scratch, schema, browser)
+        background_run(source, bin_dir, scratch, schema)
         two_phase_run(source, bin_dir, scratch, schema)
         msi_run(source, bin_dir, scratch, schema)
     finally:

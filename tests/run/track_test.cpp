@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <windows.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 
@@ -465,11 +466,20 @@ TEST_F(TrackRun, AReportThatFailsAtTheEndKeepsTheRun) {
     EXPECT_TRUE(testsupport::FileExists(testsupport::BuiltProgram("REG$$$$$.$$1")));
 
     // The stored run is finished under another name; nothing of it stays.
-    ProgramRun after = testsupport::RunProgram(
-        Quoted(testsupport::BuiltProgram("sentrix-cli.exe")) + " after --report " + Quoted(wanted));
+    // Its JSON names the install program it stored; the exit code went with
+    // the start that waited for it.
+    const std::string json = dir / "after.json";
+    ProgramRun after =
+        testsupport::RunProgram(Quoted(testsupport::BuiltProgram("sentrix-cli.exe")) +
+                                " after --report " + Quoted(wanted) + " --json " + Quoted(json));
     ASSERT_EQ(after.exitCode, 0u) << after.err;
     EXPECT_EQ(after.out, wanted + "\r\n");
     EXPECT_TRUE(testsupport::FileExists(wanted));
+    const nlohmann::json header = nlohmann::json::parse(ReadFileBytes(json))["header"];
+    EXPECT_TRUE(header["installProgram"].is_string() &&
+                header["installProgram"].get<std::string>().starts_with(installer + " --dir "))
+        << header.dump();
+    EXPECT_TRUE(header["installExitCode"].is_null()) << header.dump();
     for (const char* name : {"Sentrx$$.$$1", "Sentrx$$.$$2", "REG$$$$$.$$1", "REG$$$$$.$$2"}) {
         EXPECT_FALSE(testsupport::FileExists(testsupport::BuiltProgram(name))) << name;
     }

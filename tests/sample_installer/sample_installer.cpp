@@ -298,6 +298,8 @@ void Rewrite(const Options::Rewrite& rewrite) {
     const bool set = ::SetFileTime(file, nullptr, nullptr, &time);
     ::CloseHandle(file);
     if (!set) Fail("cannot set the time of " + rewrite.file);
+}
+
 constexpr const char* kProductCode = "{5E1A0C4D-2222-4000-8000-5E7712B0B6A1}";
 constexpr const char* kPackedProductCode = "D4C0A1E5222200040800E57721B06B1A";
 constexpr const char* kSessionManager = "SYSTEM\\CurrentControlSet\\Control\\Session Manager";

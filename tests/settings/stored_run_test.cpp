@@ -157,6 +157,8 @@ TEST_F(StoredRunTest, AStoredRunHoldsEverythingItsAfterPhaseReadsAndEraseRemoves
     EXPECT_EQ(fixture.Text("Survival", "Description"), "Acme 2.0");
     EXPECT_EQ(fixture.Text("Survival", "ReportName"), "C:\\Sentrix\\0003.RPT");
     EXPECT_FALSE(fixture.Text("Survival", "ExeType").has_value());
+    // A run that started no install program stores none.
+    EXPECT_FALSE(fixture.Text("Survival", "InstallProgram").has_value());
     EXPECT_EQ(fixture.Text("Settings", "TrackMode"), "0");
     EXPECT_EQ(fixture.Text("Settings", "First Time"), "0");
     EXPECT_EQ(fixture.ValueNames("INI Files To Watch"), AcmeRun().iniFiles);
@@ -273,6 +275,7 @@ protected:
         run.run.reportName = "C:\\R.RPT";
         run.run.description = "Acme";
         run.run.startTime = Time(42);
+        run.run.installProgram = "A:\\SETUP.EXE /Q";
         return tracking::StoreRunAtEndSession(sessionEnds, run, kProgram, fixture.KeyPath(),
                                               runOnce);
     }
@@ -324,6 +327,7 @@ TEST_F(EndSession, WhileAnInstallMayBeUnderWayTheRunAndAQuotedRunOnceEntryAreSto
         const tracking::StoredRun stored = tracking::ReadStoredRun(key);
         EXPECT_EQ(Ticks(stored.startTime), 42u);
         EXPECT_EQ(stored.watchRoots, std::optional<core::WatchList>(AcmeRun().watchList));
+        EXPECT_EQ(stored.installProgram, "A:\\SETUP.EXE /Q");
         tracking::EraseStoredRun(key);
     }
 }

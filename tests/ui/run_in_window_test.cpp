@@ -8,12 +8,14 @@
 #include "tests/support/file_fixtures.h"
 #include "tests/support/line_diff.h"
 #include "tests/support/message_capture.h"
+#include "tests/support/sample_installer_run.h"
 #include "tests/support/temp_dir.h"
 #include "tests/ui/form_fixture.h"
 #include "tracking/background_changes.h"
 #include "ui/toolkit/application.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <fstream>
 
@@ -46,6 +48,11 @@ protected:
     void SetUp() override {
         core::ResetAbortFlagForTesting();
         ASSERT_TRUE(CreateDirectoryA(watched.c_str(), nullptr));
+        SetUpWindow();
+    }
+    // A window started afresh that watches only `watched` and no INI file.
+    void SetUpWindow() {
+        f.reset();
         f = std::make_unique<FormFixture>(
             FormSetup{.programPath = program / "sentrix.exe", .settings = &settings});
         TForm1& w = f->form();
@@ -243,6 +250,58 @@ TEST_F(WindowRun, TheJsonAndHtmlBoxesWriteBothBesideTheReportAndAreStored) {
     next.Pump();
     EXPECT_FALSE(settings.Text("Settings", "JsonReport").has_value());
     EXPECT_FALSE(settings.Text("Settings", "HtmlReport").has_value());
+}
+
+// The JSON and HTML headers name the install program with its parameters
+// and its exit code; a run stored at a shutdown after the install ended and
+// resumed at the next start still names the program, but its exit code is
+// no longer known.
+TEST_F(WindowRun, TheReportsNameTheInstallProgramAndItsExitCodeUnknownAfterARestart) {
+    for (bool restart : {false, true}) {
+        SCOPED_TRACE(restart);
+        UseSampleInstaller();
+        // The state the install changes, so that it does its work and ends with its code.
+        testsupport::RunSampleInstaller("--prepare " + w().Text(kIdEditCmdLine));
+        w().SetText(kIdEditCmdLine, w().Text(kIdEditCmdLine) + " --exit-code 3");
+        const std::string installer = w().Text(kIdEditInstallName);
+        const std::string line = installer + " " + w().Text(kIdEditCmdLine);
+        w().SetChecked(kIdCbJsonReport, true);
+        w().SetChecked(kIdCbHtmlReport, true);
+        f->WalkTo(kFinalPage);
+        f->Click(kIdBtnFinish);
+        ASSERT_TRUE(PumpUntil([&] { return w().RunState == 6; })) << w().Text(kIdStatusLabel1);
+        if (restart) {
+            SendMessageA(w().Handle(), WM_ENDSESSION, TRUE, 0);
+            ASSERT_EQ(f->programEnds, 1);
+            EXPECT_EQ(settings.Text("Survival", "InstallProgram"), line);
+            // The next start, once this one is gone.
+            f.reset();
+            f = std::make_unique<FormFixture>(
+                FormSetup{.programPath = program / "sentrix.exe", .settings = &settings});
+            ASSERT_EQ(w().RunState, 4) << w().Text(kIdStatusLabel1);
+        }
+        f->Click(kIdBtnDone);
+        ASSERT_EQ(w().RunState, 7) << w().Text(kIdStatusLabel1) << " " << w().Text(kIdStatusLabel2);
+        const std::string base = Report().substr(0, Report().size() - 4);  // less ".RPT"
+        const nlohmann::json header =
+            nlohmann::json::parse(testsupport::ReadFileBytes(base + ".json"))["header"];
+        EXPECT_EQ(header["installProgram"], line);
+        const std::string html = testsupport::ReadFileBytes(base + ".html");
+        EXPECT_NE(html.find("<dt>Install program</dt><dd>" + installer + " --dir &quot;"),
+                  std::string::npos);
+        if (restart) {
+            EXPECT_TRUE(header["installExitCode"].is_null()) << header.dump();
+            EXPECT_EQ(html.find("<dt>Exit code</dt>"), std::string::npos);
+        } else {
+            EXPECT_EQ(header["installExitCode"], 3) << header.dump();
+            EXPECT_NE(html.find("<dt>Exit code</dt><dd>3</dd>"), std::string::npos);
+        }
+        EXPECT_FALSE(settings.SectionExists("Survival"));
+        // The next run starts in a fresh window, as the fixture gives it.
+        w().Close();
+        f->Pump();
+        SetUpWindow();
+    }
 }
 
 TEST_F(WindowRun, TheBackgroundBoxIsOffAtFirstAndStoresItsValuesOnlyWhileOn) {
