@@ -158,8 +158,12 @@ void TForm1::BuildControls() {
             {Kind::CheckBox, kIdCbSkipRegistryKeys, L, kSkipTop, 200, 17,
              "Skip this page in the future", 62},
         });
-    constexpr int kCaptionW = 120, kValueL = L + 124, kValueW = W - 124, kRow = 22, kTop = 64,
-                  kTallRow = 26;
+    // Rows 20 pixels apart from 60 down leave room below the six one-line
+    // rows for the list of other files (three lines) and the background
+    // choice (two), above the button row's bevel.
+    constexpr int kCaptionW = 120, kValueL = L + 124, kValueW = W - 124, kRow = 20, kTop = 60,
+                  kListTop = kTop + 6 * kRow, kListH = 40, kBackgroundTop = kListTop + kListH + 2,
+                  kBackgroundH = 26;
     AddPage(
         kFinalPage,
         {
@@ -187,15 +191,13 @@ void TForm1::BuildControls() {
             {Kind::Label, kIdFpWinVerLabel, kValueL, kTop + 4 * kRow, kValueW, 14, "", 0, kNoWrap},
             {Kind::Label, kIdFpProgTypeLabel, kValueL, kTop + 5 * kRow, kValueW, 14, "", 0,
              kNoWrap},
-            // What else the run writes and sets aside: lists that may take a
-            // second line, so these rows are two lines high.
-            {Kind::Label, kIdFpAlsoWrittenCaption, L, kTop + 6 * kRow, kCaptionW, 14,
-             "Also written:", 0, kNoWrap},
-            {Kind::Label, kIdFpBackgroundCaption, L, kTop + 6 * kRow + kTallRow, kCaptionW, 14,
+            // What else the run writes and sets aside: lists that may wrap.
+            {Kind::Label, kIdFpAlsoWrittenCaption, L, kListTop, kCaptionW, 14, "Also written:", 0,
+             kNoWrap},
+            {Kind::Label, kIdFpBackgroundCaption, L, kBackgroundTop, kCaptionW, 14,
              "Background changes:", 0, kNoWrap},
-            {Kind::Label, kIdFpAlsoWrittenLabel, kValueL, kTop + 6 * kRow, kValueW, kTallRow, ""},
-            {Kind::Label, kIdFpBackgroundLabel, kValueL, kTop + 6 * kRow + kTallRow, kValueW,
-             kTallRow, ""},
+            {Kind::Label, kIdFpAlsoWrittenLabel, kValueL, kListTop, kValueW, kListH, ""},
+            {Kind::Label, kIdFpBackgroundLabel, kValueL, kBackgroundTop, kValueW, kBackgroundH, ""},
         });
     AddPage(kReportPage, {
                              {Kind::Label, kIdReportPageLabel, L, 8, W, 28,
