@@ -60,13 +60,17 @@ void WriteSetAsideBlock(core::TextWriter& out, int trackMode, const SetAsideChan
         registry::WriteRegistryBlock(out, changes.registry, WithReason(registry::RegistryLines));
 }
 
-std::string BackgroundHeaderLine(const RunDescription& run) {
+std::string BackgroundSetAsideBy(unsigned long quietLookSeconds, const std::string& listName) {
     std::string by;
-    if (run.quietLookSeconds > 0)
-        by = "a quiet look of " + std::to_string(run.quietLookSeconds) +
-             (run.quietLookSeconds == 1 ? " second" : " seconds");
-    if (!run.backgroundListName.empty())
-        by += (by.empty() ? "" : ", ") + std::string("the list ") + run.backgroundListName;
+    if (quietLookSeconds > 0)
+        by = "a quiet look of " + std::to_string(quietLookSeconds) +
+             (quietLookSeconds == 1 ? " second" : " seconds");
+    if (!listName.empty()) by += (by.empty() ? "" : ", ") + std::string("the list ") + listName;
+    return by;
+}
+
+std::string BackgroundHeaderLine(const RunDescription& run) {
+    const std::string by = BackgroundSetAsideBy(run.quietLookSeconds, run.backgroundListName);
     return by.empty() ? by : "Background changes set aside by " + by;
 }
 

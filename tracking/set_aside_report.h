@@ -30,6 +30,10 @@ struct SetAsideChanges {
 // line overruled follows the heading. Raises IoError.
 void WriteSetAsideBlock(core::TextWriter& out, int trackMode, const SetAsideChanges& changes);
 
+// What sets background changes aside, "a quiet look of N seconds, the list
+// NAME" or either part; empty when the run sets none aside.
+std::string BackgroundSetAsideBy(unsigned long quietLookSeconds, const std::string& listName);
+
 // The header line that says what set background changes aside; empty when
 // the run sets none aside.
 std::string BackgroundHeaderLine(const RunDescription& run);

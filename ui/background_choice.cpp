@@ -8,6 +8,9 @@
 
 #include "tracking/background_changes.h"
 #include "tracking/quiet_look.h"
+#include "tracking/set_aside_report.h"
+
+#include "core/text.h"
 
 #include <windows.h>
 
@@ -56,6 +59,14 @@ bool TForm1::ChooseBackgroundAtFinish() {
         return false;
     }
     return true;
+}
+
+std::string TForm1::BackgroundChosenBy() {
+    if (!Checked(kIdCbBackgroundChanges) || QuietLookSeconds < 0) return {};
+    // The list by its file name: the summary's row has room for little more.
+    const std::string list = ListNamedBy(BackgroundListSetting);
+    return tracking::BackgroundSetAsideBy(static_cast<unsigned long>(QuietLookSeconds),
+                                          std::string(core::FileNamePart(list)));
 }
 
 void TForm1::AddBackgroundChoice(tracking::RunDescription& run) {

@@ -60,10 +60,10 @@ enum : int {
     kIdPanelReportName,
     kIdCbSkipReportName,
     kIdCbJsonReport,    // "Also write a &JSON report"
-    kIdCbHtmlReport,    // "Also write an &HTML report"
+    kIdCbHtmlReport,    // "Also write an H&TML report"
     kIdCbRedoReg,       // "&Redo .reg file"
     kIdCbUndoReg,       // "&Undo .reg file"
-    kIdCbCaptureFiles,  // "&Capture added and changed files"
+    kIdCbCaptureFiles,  // "Capture added an&d changed files"
     // Page 4 TrackingStyle.
     kIdTrackingStyleLabel,
     kIdRBtnFileTime,
@@ -106,6 +106,12 @@ enum : int {
     // Page 10 TwoPhase.
     kIdTwoPhaseLabel1,
     kIdTwoPhaseLabel2,
+    // Page 8 FinalPage, its last two rows (after the others, so that every
+    // identifier above keeps its number).
+    kIdFpAlsoWrittenCaption,  // "Also written:"
+    kIdFpBackgroundCaption,   // "Background changes:"
+    kIdFpAlsoWrittenLabel,
+    kIdFpBackgroundLabel,
 
     // Page "Installing".
     kIdStatusLabel1 = 300,

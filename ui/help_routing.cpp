@@ -6,7 +6,7 @@ namespace ui {
 
 bool IsPopupContext(unsigned long c) {
     return c == 13 || c == 15 || c == 16 || (c >= 33 && c <= 52) || (c >= 56 && c <= 68) ||
-           (c >= 70 && c <= 74) || (c >= 76 && c <= 79);
+           (c >= 70 && c <= 74) || (c >= 76 && c <= 79) || (c >= 81 && c <= 86);
 }
 
 std::string InstallProgramArgument(const std::string& commandLine) {

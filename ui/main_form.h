@@ -147,6 +147,9 @@ public:
     void SetListItems(int id, const std::vector<std::string>& items);
     // The run's description from the window's controls, and its work files.
     tracking::RunDescription DescribeRun();
+    // The names of the files the boxes of the report-name page ask for,
+    // beside run.reportName.
+    void AddOutputNames(tracking::RunDescription& run);
     tracking::WorkFileSet WorkFiles();
 
     // Pages.
@@ -231,6 +234,14 @@ private:
     bool ChooseBackgroundAtFinish();
     void ChooseRunBackground(unsigned long quietLookSeconds, const std::string& listName);
     void AddBackgroundChoice(tracking::RunDescription& run);
+    // What the box, the quiet look's seconds and the list setting would set
+    // aside ("a quiet look of 30 seconds, the list NAME"); empty for nothing.
+    std::string BackgroundChosenBy();
+    // The summary page's rows of the other outputs and of background changes.
+    void ShowOutputsOnSummary();
+    // True when no file made from the report's name is there already, or the
+    // user agrees to replace those that are.
+    bool ReplacingOutputsAgreed();
     // The report is written: the stored run and the work files go, and the
     // lock with them.
     void FinishRun();

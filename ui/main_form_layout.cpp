@@ -97,12 +97,12 @@ void TForm1::BuildControls() {
             {Kind::SunkenPanel, kIdPanelReportName, L, 108, W, 21, "", 46},
             // Beside the report, with its name: for programs and for a browser,
             // and in a second column what replays or takes back the install.
-            {Kind::CheckBox, kIdCbJsonReport, L, 140, 170, 17, "Also write a &JSON report", 46},
-            {Kind::CheckBox, kIdCbHtmlReport, L, 160, 170, 17, "Also write an &HTML report", 46},
-            {Kind::CheckBox, kIdCbRedoReg, L + 180, 140, W - 180, 17, "&Redo .reg file", 46},
-            {Kind::CheckBox, kIdCbUndoReg, L + 180, 160, W - 180, 17, "&Undo .reg file", 46},
-            {Kind::CheckBox, kIdCbCaptureFiles, L, 180, W, 17, "&Capture added and changed files",
-             46},
+            {Kind::CheckBox, kIdCbJsonReport, L, 140, 170, 17, "Also write a &JSON report", 82},
+            {Kind::CheckBox, kIdCbHtmlReport, L, 160, 170, 17, "Also write an H&TML report", 83},
+            {Kind::CheckBox, kIdCbRedoReg, L + 180, 140, W - 180, 17, "&Redo .reg file", 84},
+            {Kind::CheckBox, kIdCbUndoReg, L + 180, 160, W - 180, 17, "&Undo .reg file", 85},
+            {Kind::CheckBox, kIdCbCaptureFiles, L, 180, W, 17, "Capture added an&d changed files",
+             86},
             {Kind::CheckBox, kIdCbSkipReportName, L, kSkipTop, 200, 17,
              "Skip this page in the future", 45},
         });
@@ -158,7 +158,12 @@ void TForm1::BuildControls() {
             {Kind::CheckBox, kIdCbSkipRegistryKeys, L, kSkipTop, 200, 17,
              "Skip this page in the future", 62},
         });
-    constexpr int kCaptionW = 120, kValueL = L + 124, kValueW = W - 124, kRow = 22, kTop = 64;
+    // Rows 20 pixels apart from 60 down leave room below the six one-line
+    // rows for the list of other files (three lines) and the background
+    // choice (two), above the button row's bevel.
+    constexpr int kCaptionW = 120, kValueL = L + 124, kValueW = W - 124, kRow = 20, kTop = 60,
+                  kListTop = kTop + 6 * kRow, kListH = 40, kBackgroundTop = kListTop + kListH + 2,
+                  kBackgroundH = 26;
     AddPage(
         kFinalPage,
         {
@@ -186,6 +191,13 @@ void TForm1::BuildControls() {
             {Kind::Label, kIdFpWinVerLabel, kValueL, kTop + 4 * kRow, kValueW, 14, "", 0, kNoWrap},
             {Kind::Label, kIdFpProgTypeLabel, kValueL, kTop + 5 * kRow, kValueW, 14, "", 0,
              kNoWrap},
+            // What else the run writes and sets aside: lists that may wrap.
+            {Kind::Label, kIdFpAlsoWrittenCaption, L, kListTop, kCaptionW, 14, "Also written:", 0,
+             kNoWrap},
+            {Kind::Label, kIdFpBackgroundCaption, L, kBackgroundTop, kCaptionW, 14,
+             "Background changes:", 0, kNoWrap},
+            {Kind::Label, kIdFpAlsoWrittenLabel, kValueL, kListTop, kValueW, kListH, ""},
+            {Kind::Label, kIdFpBackgroundLabel, kValueL, kBackgroundTop, kValueW, kBackgroundH, ""},
         });
     AddPage(kReportPage, {
                              {Kind::Label, kIdReportPageLabel, L, 8, W, 28,

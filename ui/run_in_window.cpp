@@ -34,15 +34,6 @@ std::string FileText(const std::string& path) {
     return text.str();
 }
 
-// `path` with its extension (if any) replaced by `extension`.
-std::string WithExtension(const std::string& path, const std::string& extension) {
-    const size_t slash = path.find_last_of("\\/:");
-    const size_t dot = path.find_last_of('.');
-    const bool hasExtension =
-        dot != std::string::npos && (slash == std::string::npos || dot > slash);
-    return (hasExtension ? path.substr(0, dot) : path) + extension;
-}
-
 void SetDefaultButton(toolkit::Control& button, bool isDefault) {
     if (isDefault)
         button.flags |= toolkit::kDefault;
@@ -65,12 +56,7 @@ tracking::RunDescription TForm1::DescribeRun() {
     run.startTime = StartTime;
     run.programDir = ProgramDir;
     run.reportName = Text(kIdPanelReportName);
-    // The other forms of the report go beside it, with its name.
-    if (Checked(kIdCbJsonReport)) run.jsonName = WithExtension(run.reportName, ".json");
-    if (Checked(kIdCbHtmlReport)) run.htmlName = WithExtension(run.reportName, ".html");
-    if (Checked(kIdCbRedoReg)) run.redoRegName = WithExtension(run.reportName, ".redo.reg");
-    if (Checked(kIdCbUndoReg)) run.undoRegName = WithExtension(run.reportName, ".undo.reg");
-    if (Checked(kIdCbCaptureFiles)) run.captureFolder = WithExtension(run.reportName, ".capture");
+    AddOutputNames(run);
     run.description = Text(kIdEditDescript);
     run.platformText = Text(kIdFpWinVerLabel);
     run.trackModeText = Text(kIdFpTrackModeLabel);
@@ -135,7 +121,11 @@ void TForm1::BtnFinishClick() {
     NoteFoldersWatchedOnce();
     // A list that cannot be used stops the run before anything is recorded.
     if (!ChooseBackgroundAtFinish()) return;
-    if (!EnsureUsableReportName() || !TakeRunLockForRun()) return;
+    if (!EnsureUsableReportName()) return;
+    // The name may have changed in the save dialog: the summary shows what
+    // the question is about, and what stays shown after No.
+    ShowOutputsOnSummary();
+    if (!ReplacingOutputsAgreed() || !TakeRunLockForRun()) return;
     if (StoredRunWaiting()) {
         runLock_.Release();
         return;

@@ -127,6 +127,8 @@ void TForm1::NotebookSubPageChanged() {
             FocusControl(kIdBtnAddIni);
             break;
         case kFinalPage:
+            // Reached from any page, past skipped ones: shown from the boxes as they are.
+            ShowOutputsOnSummary();
             SetEnabled(kIdBtnFinish, true);
             BringToFront(kIdBtnFinish, kIdBtnNext);
             SetEnabled(kIdBtnNext, false);

@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cstring>
+#include <map>
+
 namespace {
 
 using namespace ui;
@@ -15,10 +19,10 @@ using uitest::HelpCall;
 
 TEST(HelpRouting, PopupRangesOfTheHook) {
     const std::pair<unsigned long, bool> cases[] = {
-        {1, false},  {4, false},  {12, false}, {13, true}, {14, false}, {15, true},
-        {16, true},  {17, false}, {32, false}, {33, true}, {44, true},  {52, true},
-        {53, false}, {55, false}, {56, true},  {68, true}, {69, false}, {70, true},
-        {74, true},  {75, false}, {76, true},  {79, true}, {80, false},
+        {1, false},  {4, false},  {12, false}, {13, true}, {14, false}, {15, true},  {16, true},
+        {17, false}, {32, false}, {33, true},  {44, true}, {52, true},  {53, false}, {55, false},
+        {56, true},  {68, true},  {69, false}, {70, true}, {74, true},  {75, false}, {76, true},
+        {79, true},  {80, false}, {81, true},  {86, true}, {87, false},
     };
     for (auto [context, popup] : cases) EXPECT_EQ(IsPopupContext(context), popup) << context;
 }
@@ -85,6 +89,74 @@ TEST(HelpRouting, RequestOnAControlAsksForItsContextOrItsPages) {
     AskHelpOn(w.Handle(), w.Item(kIdInstallNameLabel));  // no context: the page's
     AskHelpOn(w.Handle(), w.Item(kIdImage1));            // the frame: the current page's
     EXPECT_EQ(f.help, (std::vector<HelpCall>{{8, 44}, {1, 2}, {1, 2}}));
+}
+
+// The letter after "&" in a button's or box's text, lower case; 0 for none.
+char Accelerator(HWND control) {
+    char text[256] = {};
+    GetWindowTextA(control, text, sizeof text);
+    const char* amp = std::strchr(text, '&');
+    return amp && amp[1] ? static_cast<char>(std::tolower(static_cast<unsigned char>(amp[1]))) : 0;
+}
+
+// Alt+`letter` as the window's message loop hands it over, from the focus.
+void PressAlt(HWND form, char letter) {
+    MSG msg{GetFocus(), WM_SYSCHAR, static_cast<WPARAM>(letter), 1 << 29, 0, {0, 0}};
+    IsDialogMessageW(form, &msg);
+}
+
+TEST(HelpRouting, EachOutputBoxAndTheBackgroundBoxHasItsOwnTopicAndLetter) {
+    FormFixture f;
+    TForm1& w = f.form();
+    struct Box {
+        int id;
+        unsigned long context;
+        char letter;
+        int page;
+    };
+    const Box boxes[] = {
+        {kIdCbJsonReport, 82, 'j', kOutputReport},
+        {kIdCbHtmlReport, 83, 't', kOutputReport},
+        {kIdCbRedoReg, 84, 'r', kOutputReport},
+        {kIdCbUndoReg, 85, 'u', kOutputReport},
+        {kIdCbCaptureFiles, 86, 'd', kOutputReport},
+        {kIdCbBackgroundChanges, 81, 'b', kTrackingStyle},
+    };
+    for (const Box& b : boxes) {
+        f.WalkTo(b.page);
+        f.help.clear();
+        AskHelpOn(w.Handle(), w.Item(b.id));
+        EXPECT_EQ(f.help, (std::vector<HelpCall>{{8, b.context}})) << b.id;
+        EXPECT_EQ(Accelerator(w.Item(b.id)), b.letter) << b.id;
+        const bool was = w.Checked(b.id);
+        PressAlt(w.Handle(), b.letter);
+        EXPECT_NE(w.Checked(b.id), was) << "Alt+" << b.letter;
+        w.SetChecked(b.id, was);
+    }
+    // Alt+H on the report name page opens the page's help and ticks nothing.
+    f.WalkTo(kOutputReport);
+    f.help.clear();
+    PressAlt(w.Handle(), 'h');
+    EXPECT_EQ(f.help, (std::vector<HelpCall>{{1, 3}}));
+    EXPECT_FALSE(w.Checked(kIdCbHtmlReport));
+}
+
+// The pages of the output and background boxes, with the button row.
+TEST(HelpRouting, NoTwoButtonsOrBoxesOfTheBoxesPagesShareALetter) {
+    FormFixture f;
+    for (int page : {kOutputReport, kTrackingStyle}) {
+        f.WalkTo(page);
+        std::map<char, int> owner;
+        for (HWND c = GetWindow(f.form().Handle(), GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+            char cls[32] = {};
+            GetClassNameA(c, cls, sizeof cls);
+            const char letter = Accelerator(c);
+            if (!IsWindowVisible(c) || lstrcmpiA(cls, "Button") != 0 || !letter) continue;
+            const auto [it, added] = owner.emplace(letter, GetDlgCtrlID(c));
+            EXPECT_TRUE(added) << "page " << page << ": Alt+" << letter << " on " << it->second
+                               << " and " << GetDlgCtrlID(c);
+        }
+    }
 }
 
 TEST(HelpRouting, ClosingAsksTheHelpSystemToQuit) {

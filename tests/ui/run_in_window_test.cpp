@@ -638,6 +638,98 @@ TEST_F(WindowRun, TheSummaryShowsTheReportNameWhenItsPageIsSkipped) {
     EXPECT_FALSE(Report().empty());
 }
 
+// The summary's last two rows, filled each time the page is reached, past
+// skipped pages too.
+TEST_F(WindowRun, TheSummaryNamesTheFilesBesideTheReportAndTheBackgroundChoice) {
+    w().SetReportName(program / "out.rpt");
+    w().SetChecked(kIdCbSkipReportName, true);
+    w().SetChecked(kIdCbSkipTrackingStyle, true);
+    struct Case {
+        std::vector<int> boxes;
+        bool background;
+        int32_t seconds;
+        std::string list;  // as the settings key holds it
+        const char* written;
+        const char* setAside;
+    };
+    const Case cases[] = {
+        {{}, false, 30, "", "nothing else", "not set aside"},
+        {{kIdCbJsonReport, kIdCbHtmlReport, kIdCbRedoReg, kIdCbUndoReg, kIdCbCaptureFiles},
+         true,
+         30,
+         "",
+         "out.json, out.html, out.redo.reg, out.undo.reg, folder out.capture",
+         "set aside (a quiet look of 30 seconds, the list background-list.txt)"},
+        {{kIdCbHtmlReport, kIdCbCaptureFiles},
+         true,
+         1,
+         "none",
+         "out.html, folder out.capture",
+         "set aside (a quiet look of 1 second)"},
+        {{kIdCbUndoReg},
+         true,
+         0,
+         "C:\\lists\\mine.txt",
+         "out.undo.reg",
+         "set aside (the list mine.txt)"},
+        {{kIdCbCaptureFiles}, true, 0, "none", "folder out.capture", "not set aside"},
+    };
+    for (const Case& c : cases) {
+        for (int box :
+             {kIdCbJsonReport, kIdCbHtmlReport, kIdCbRedoReg, kIdCbUndoReg, kIdCbCaptureFiles})
+            w().SetChecked(box, false);
+        for (int box : c.boxes) w().SetChecked(box, true);
+        w().ApplyBackgroundSettings(c.background, c.seconds, c.list);
+        f->WalkTo(kFinalPage);
+        EXPECT_EQ(w().Text(kIdFpAlsoWrittenLabel), c.written);
+        EXPECT_EQ(w().Text(kIdFpBackgroundLabel), c.setAside);
+        f->Click(kIdBtnPrev);
+    }
+}
+
+// Files made from the report's name that are there already: Finish asks
+// once; No records nothing and leaves them as they were, Yes runs.
+TEST_F(WindowRun, FinishAsksOnceBeforeReplacingFilesMadeFromTheReportsName) {
+    UseSampleInstaller();
+    const std::string report = program / "out.rpt";
+    w().SetReportName(report);
+    for (int box : {kIdCbJsonReport, kIdCbHtmlReport, kIdCbUndoReg, kIdCbCaptureFiles})
+        w().SetChecked(box, true);
+    const std::string json = program / "out.json", undo = program / "out.undo.reg";
+    testsupport::WriteFileBytes(json, "mine");
+    testsupport::WriteFileBytes(undo, "mine too");
+    f->WalkTo(kFinalPage);
+
+    MessageCapture boxes;
+    boxes.answer = IDNO;
+    f->Click(kIdBtnFinish);
+    ASSERT_EQ(boxes.messages.size(), 1u);
+    EXPECT_EQ(boxes.messages[0].text, "These files exist and this run will replace them:\n\n" +
+                                          json + "\n" + undo + "\n\nReplace them?");
+    EXPECT_EQ(boxes.messages[0].flags & MB_TYPEMASK, static_cast<unsigned>(MB_YESNO));
+    EXPECT_EQ(w().RunState, 0);
+    EXPECT_EQ(w().NotebookMain().ActivePage(), kGetInfo);
+    EXPECT_EQ(f->Page(), kFinalPage);
+    EXPECT_TRUE(w().Enabled(kIdBtnFinish));
+    EXPECT_FALSE(AnyWorkFileLeft());
+    EXPECT_EQ(testsupport::ReadFileBytes(json), "mine");
+    EXPECT_EQ(testsupport::ReadFileBytes(undo), "mine too");
+    EXPECT_FALSE(core::IsExistingFile(report));
+
+    boxes.answer = IDYES;
+    f->Click(kIdBtnFinish);
+    ASSERT_EQ(boxes.messages.size(), 2u);
+    ASSERT_EQ(w().RunState, 2) << w().Text(kIdStatusLabel1) << " " << w().Text(kIdStatusLabel2);
+    ASSERT_TRUE(PumpUntil([&] { return w().RunState == 6; }));
+    f->Click(kIdBtnDone);
+    ASSERT_EQ(w().RunState, 7) << w().Text(kIdStatusLabel1);
+    EXPECT_EQ(boxes.messages.size(), 2u);
+    EXPECT_TRUE(testsupport::ReadFileBytes(json).starts_with("{"));
+    EXPECT_NE(testsupport::ReadFileBytes(undo), "mine too");
+    w().Close();
+    f->Pump();
+}
+
 TEST_F(WindowRun, ABlankInstallNamePausesTheRunAndCloseKeepsItsWorkFiles) {
     w().SetText(kIdEditDescript, "By hand 1.0");
     f->WalkTo(kFinalPage);

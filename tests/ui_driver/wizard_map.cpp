@@ -48,7 +48,9 @@ const std::vector<std::vector<NamedControl>> kPages = {
      SENTRIX_CONTROL(FpProgTypeCaption), SENTRIX_CONTROL(FpDescriptLabel),
      SENTRIX_CONTROL(FpTrackModeLabel), SENTRIX_CONTROL(FpInstProgLabel),
      SENTRIX_CONTROL(FpReptNameLabel), SENTRIX_CONTROL(FpWinVerLabel),
-     SENTRIX_CONTROL(FpProgTypeLabel)},
+     SENTRIX_CONTROL(FpProgTypeLabel), SENTRIX_CONTROL(FpAlsoWrittenCaption),
+     SENTRIX_CONTROL(FpBackgroundCaption), SENTRIX_CONTROL(FpAlsoWrittenLabel),
+     SENTRIX_CONTROL(FpBackgroundLabel)},
     // 9 ReportPage
     {SENTRIX_CONTROL(ReportPageLabel), SENTRIX_CONTROL(ReportNameLabel),
      SENTRIX_CONTROL(RichEdit1)},

@@ -159,6 +159,8 @@ TEST(WizardWalk, PagesCarryTheirTexts) {
         {ui::kIdFpReptNameCaption, "Report name:"},
         {ui::kIdFpWinVerCaption, "Platform:"},
         {ui::kIdFpProgTypeCaption, "Install program type:"},
+        {ui::kIdFpAlsoWrittenCaption, "Also written:"},
+        {ui::kIdFpBackgroundCaption, "Background changes:"},
         {ui::kIdReportPageLabel,
          "This is a preview of Sentrix's report. You can view it now, or load the .RPT file into "
          "an editor for viewing later."},
@@ -205,6 +207,8 @@ TEST(WizardWalk, SummaryPageShowsTheChoicesAndPrevCopiesThemToo) {
         {ui::kIdReportNameLabel, reportName},
         {ui::kIdFpWinVerLabel, ExpectedPlatformDescription()},
         {ui::kIdFpProgTypeLabel, "32-bit Windows Executable"},
+        {ui::kIdFpAlsoWrittenLabel, "nothing else"},
+        {ui::kIdFpBackgroundLabel, "not set aside"},
     };
     for (const auto& s : summary) EXPECT_TRUE(HasText(window[s.id], s.text));
 
