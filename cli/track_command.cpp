@@ -101,7 +101,7 @@ int RunTrack(const Args& args) {
     if (!tracking::LaunchInstaller(options.program, options.parameters, finished.Notice(),
                                    job.get())) {
         unsigned long code = ::GetLastError();
-        PrintStatus("ERROR. ", tracking::FailedLaunchMessage(code, options.program));
+        PrintStatus("ERROR. ", tracking::FailedLaunchText(code, options.program));
         EndStatusLine();
         return kExitFailure;
     }

@@ -135,6 +135,13 @@ std::string FailedLaunchMessage(unsigned long code, const std::string& programNa
     return message;
 }
 
+std::string FailedLaunchText(unsigned long code, const std::string& programName) {
+    const std::string reason = FailedLaunchMessage(code, programName);
+    const std::string number = "error " + std::to_string(code);
+    return programName + " cannot be started: " +
+           (reason.empty() ? number : reason + " (" + number + ")");
+}
+
 namespace {
 
 auto* MessageBeepFunction() {

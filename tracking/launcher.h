@@ -37,6 +37,12 @@ core::KernelHandle StartElevated(const std::string& program, const std::string& 
 // empty when the system has no text for the code.
 std::string FailedLaunchMessage(unsigned long code, const std::string& programName);
 
+// What the user is told of a failed start: the program, that it cannot be
+// started, and why: "P cannot be started: TEXT (error N)", or "P cannot be
+// started: error N" where the system has no text. A bare system text
+// ("Internal error.") says neither which program nor that it did not start.
+std::string FailedLaunchText(unsigned long code, const std::string& programName);
+
 // The information beep that tells the user the install program has ended.
 void SoundInstallFinished();
 

@@ -152,8 +152,14 @@ void TForm1::BtnFinishClick() {
     StartTime = run.startTime;
     if (Text(kIdEditInstallName).empty()) {
         // No install program: the user runs it by hand, and the next start
-        // of this program finishes the run.
-        PauseTwoPhase();
+        // of this program finishes the run. A run that cannot be stored says
+        // so on the strip, which still shows the last recorder's line.
+        try {
+            PauseTwoPhase();
+        } catch (const std::exception& failure) {
+            ShowRunStopped(failure);
+            throw;
+        }
         return;
     }
     if (LaunchInstaller()) {
@@ -165,7 +171,7 @@ void TForm1::BtnFinishClick() {
         RunState = 2;
     } else {
         const unsigned long code = GetLastError();
-        ShowStatus("ERROR. ", tracking::FailedLaunchMessage(code, Text(kIdEditInstallName)));
+        ShowStatus("ERROR. ", tracking::FailedLaunchText(code, Text(kIdEditInstallName)));
         RunState = 3;
     }
 }

@@ -191,6 +191,12 @@ TEST(FailedLaunchMessage, SystemTextWithTheProgramAsInsert) {
 
     // No text for a code the system does not know.
     EXPECT_EQ(tracking::FailedLaunchMessage(0x2000ABCD, program), "");
+
+    // What the user reads names the program, says it did not start, and why.
+    EXPECT_EQ(tracking::FailedLaunchText(0x2000ABCD, program),
+              program + " cannot be started: error 536914893");
+    EXPECT_EQ(tracking::FailedLaunchText(ERROR_FILE_NOT_FOUND, program),
+              program + " cannot be started: " + notFound + " (error 2)");
 }
 
 // The retry for a program that demands administrator rights goes through the

@@ -366,6 +366,7 @@ TEST_F(TrackRun, AFailedStartPrintsTheSystemMessageAndWritesNoReport) {
     ProgramRun failed = Track("--watch " + Quoted(watched) + " --no-ini", broken, "");
     EXPECT_EQ(failed.exitCode, 1u);
     EXPECT_NE(failed.err.find("ERROR. "), std::string::npos) << failed.err;
+    EXPECT_NE(failed.err.find(broken + " cannot be started: "), std::string::npos) << failed.err;
     EXPECT_EQ(failed.err.find("Recording directory:"), 0u) << failed.err;
     EXPECT_EQ(failed.out, "");
     EXPECT_FALSE(testsupport::FileExists(report));

@@ -176,7 +176,8 @@ TEST_F(WindowRun, AFailedLaunchShowsTheSystemsTextAndLeavesOnlyAbortAndHelp) {
     w().BtnFinishClick();
     EXPECT_EQ(w().RunState, 3);
     EXPECT_EQ(w().Text(kIdStatusLabel1), "ERROR. ");
-    EXPECT_FALSE(w().Text(kIdStatusLabel2).empty());
+    EXPECT_TRUE(w().Text(kIdStatusLabel2).starts_with((program / "missing.exe") + " cannot be started: "))
+        << w().Text(kIdStatusLabel2);
     EXPECT_FALSE(w().Enabled(kIdBtnDone));
     EXPECT_EQ(w().Text(kIdBtnAbort), "&Abort: No Install");
     EXPECT_EQ(w().Get(kIdBtnAbort).helpContext, 66);
@@ -770,6 +771,8 @@ TEST_F(WindowRun, APauseThatCannotBeStoredIsNotShownAsOneAndCloseCleansUp) {
         << boxes.messages[0].text;
     EXPECT_NE(w().RunState, 8);
     EXPECT_EQ(w().NotebookMain().ActivePage(), kInstalling);
+    // The strip says the run stopped, not the last recorder's line.
+    EXPECT_EQ(w().Text(kIdStatusLabel1), "The run stopped on an error:");
     EXPECT_FALSE(w().Enabled(kIdBtnDone));
     w().Close();
     f->Pump();
