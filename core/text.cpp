@@ -108,4 +108,18 @@ bool IsCodePageText(std::string_view text) {
                                  static_cast<int>(text.size()), nullptr, 0) > 0;
 }
 
+bool GlobMatchNoCase(std::string_view pattern, std::string_view name) {
+    if (pattern.empty()) return name.empty();
+    if (pattern.front() == '*') {
+        for (size_t skip = 0; skip <= name.size(); ++skip) {
+            if (GlobMatchNoCase(pattern.substr(1), name.substr(skip))) return true;
+        }
+        return false;
+    }
+    if (name.empty()) return false;
+    if (pattern.front() != '?' && !AsciiEqualNoCase(pattern.substr(0, 1), name.substr(0, 1)))
+        return false;
+    return GlobMatchNoCase(pattern.substr(1), name.substr(1));
+}
+
 }  // namespace core

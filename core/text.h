@@ -19,6 +19,11 @@ std::wstring UpperCase(std::wstring_view text);
 // Case-insensitive equality for the letters a to z only.
 bool AsciiEqualNoCase(std::string_view a, std::string_view b);
 
+// Whether `name` matches `pattern`, in which "*" stands for any run of
+// characters and "?" for one; ASCII case ignored. For one name of a path:
+// the caller splits at the backslashes.
+bool GlobMatchNoCase(std::string_view pattern, std::string_view name);
+
 // The part of a path after its last "\" or ":" (the whole path when neither).
 std::string_view FileNamePart(std::string_view path);
 

@@ -35,25 +35,11 @@ bool SameName(std::string_view a, std::string_view b) {
                                               [](char x, char y) { return Lower(x) == Lower(y); });
 }
 
-// "*" any run of characters, "?" one; ASCII case ignored.
-bool GlobMatch(std::string_view pattern, std::string_view name) {
-    if (pattern.empty()) return name.empty();
-    if (pattern.front() == '*') {
-        for (size_t skip = 0; skip <= name.size(); ++skip) {
-            if (GlobMatch(pattern.substr(1), name.substr(skip))) return true;
-        }
-        return false;
-    }
-    if (name.empty()) return false;
-    if (pattern.front() != '?' && Lower(pattern.front()) != Lower(name.front())) return false;
-    return GlobMatch(pattern.substr(1), name.substr(1));
-}
-
 // True when the first names of `key` match every name of the pattern.
 bool PrefixMatches(const Names& pattern, const Names& key) {
     if (key.size() < pattern.size()) return false;
     for (size_t i = 0; i < pattern.size(); ++i) {
-        if (!GlobMatch(pattern[i], key[i])) return false;
+        if (!core::GlobMatchNoCase(pattern[i], key[i])) return false;
     }
     return true;
 }

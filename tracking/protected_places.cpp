@@ -23,25 +23,12 @@ Names Split(std::string_view path) {
     return names;
 }
 
-// "*" any run of characters inside one name; both sides upper case.
-bool NameMatches(std::string_view pattern, std::string_view name) {
-    if (pattern.empty()) return name.empty();
-    if (pattern.front() == '*') {
-        for (size_t skip = 0; skip <= name.size(); ++skip) {
-            if (NameMatches(pattern.substr(1), name.substr(skip))) return true;
-        }
-        return false;
-    }
-    return !name.empty() && pattern.front() == name.front() &&
-           NameMatches(pattern.substr(1), name.substr(1));
-}
-
 // The path is the place or lies below it, name by name.
 bool Below(std::string_view place, const Names& names) {
     const Names pattern = Split(place);
     if (names.size() < pattern.size()) return false;
     for (size_t i = 0; i < pattern.size(); ++i) {
-        if (!NameMatches(pattern[i], names[i])) return false;
+        if (!core::GlobMatchNoCase(pattern[i], names[i])) return false;
     }
     return true;
 }

@@ -49,3 +49,18 @@ TEST(PathParts, SplitAtTheLastBackslashOrColon) {
 }
 
 }  // namespace
+
+TEST(GlobMatchNoCase, StarsAndQuestionMarksWithinOneName) {
+    const struct {
+        const char* pattern;
+        const char* name;
+        bool matches;
+    } cases[] = {
+        {"*", "", true},          {"*", "Acme", true},        {"Acme", "ACME", true},
+        {"A*e", "Acme", true},    {"A*e", "Acmes", false},    {"?*.*", "Acme.Doc", true},
+        {"?*.*", ".doc", false},  {"{*-*}*", "{1-2}x", true}, {"Ser?ices", "SERVICES", true},
+        {"Ser?ices", "Serices", false}, {"", "", true},       {"", "a", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(core::GlobMatchNoCase(c.pattern, c.name), c.matches) << c.pattern << " " << c.name;
+}
