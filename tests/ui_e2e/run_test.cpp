@@ -125,9 +125,10 @@ TEST_F(WindowRun, AFailedLaunchShowsTheSystemsTextAndLeavesNothingBehind) {
     ASSERT_TRUE(::DeleteFileA(setup.c_str()));
     PressFinish(window);
     WaitForStatus(window, "ERROR. ");
-    const std::string expected = SystemText(ERROR_FILE_NOT_FOUND, setup);
-    ASSERT_FALSE(expected.empty());
-    EXPECT_TRUE(HasText(window[ui::kIdStatusLabel2], expected));
+    const std::string reason = SystemText(ERROR_FILE_NOT_FOUND, setup);
+    ASSERT_FALSE(reason.empty());
+    EXPECT_TRUE(HasText(window[ui::kIdStatusLabel2],
+                        setup + " cannot be started: " + reason + " (error 2)"));
     EXPECT_TRUE(HasClientSize(window.Main(), 326, 74));
     EXPECT_TRUE(IsTopmost(window.Main()));
     EXPECT_TRUE(IsSeenDisabled(window[ui::kIdBtnDone]));
