@@ -99,7 +99,7 @@ core::KernelHandle StartElevated(const std::string& program, const std::string& 
 }
 
 bool LaunchInstaller(const std::string& program, const std::string& parameters,
-                     ProcessNotice onFinished, InstallJob* job) {
+                     ProcessNotice onFinished, InstallJob* job, WatchFailure onFailure) {
     core::KernelHandle process = CreateInstallProcess(program, parameters, job);
     if (!process && ::GetLastError() == kErrorElevationRequired) {
         process = StartElevated(program, parameters);
@@ -110,12 +110,12 @@ bool LaunchInstaller(const std::string& program, const std::string& parameters,
         if (!process && ::GetLastError() == ERROR_SUCCESS) {
             // The shell reported success without a process to watch (it handed the
             // file to a running program); the watch then has nothing to wait for.
-            TProcDoneThread::Start({}, std::move(onFinished));
+            TProcDoneThread::Start({}, std::move(onFinished), std::move(onFailure));
             return true;
         }
     }
     if (!process) return false;
-    TProcDoneThread::Start(std::move(process), std::move(onFinished));
+    TProcDoneThread::Start(std::move(process), std::move(onFinished), std::move(onFailure));
     return true;
 }
 

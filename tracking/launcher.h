@@ -21,11 +21,12 @@ std::string LaunchFolder(const std::string& program);
 
 // Starts the program with its parameters in its own folder and a completion watch
 // that calls `onFinished` on the watch thread, with the exit code, once the
-// process has ended. With a
-// job, the process is placed in it before it runs. Returns false when no process
-// was started, the system's error code then being the thread's last error.
+// process has ended (`onFailure` when the watch fails; see TProcDoneThread).
+// With a job, the process is placed in it before it runs. Returns false when no
+// process was started, the system's error code then being the thread's last error.
 bool LaunchInstaller(const std::string& program, const std::string& parameters,
-                     ProcessNotice onFinished, InstallJob* job = nullptr);
+                     ProcessNotice onFinished, InstallJob* job = nullptr,
+                     WatchFailure onFailure = {});
 
 // Starts the program through the shell's "runas" verb (for a program that demands
 // administrator rights); returns its process handle, or an empty handle with the

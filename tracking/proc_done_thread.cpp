@@ -6,17 +6,35 @@
 
 namespace tracking {
 
-TProcDoneThread::TProcDoneThread(core::KernelHandle process, ProcessNotice notice)
-    : ProcessHandle(std::move(process)), notice_(std::move(notice)) {}
+TProcDoneThread::TProcDoneThread(core::KernelHandle process, ProcessNotice notice,
+                                 WatchFailure failed)
+    : ProcessHandle(std::move(process)), notice_(std::move(notice)), failed_(std::move(failed)) {}
 
-void TProcDoneThread::Start(core::KernelHandle process, ProcessNotice notice) {
+void TProcDoneThread::Start(core::KernelHandle process, ProcessNotice notice, WatchFailure failed) {
     // The watch is complete before its thread begins to wait; the thread owns it.
     std::unique_ptr<TProcDoneThread> watch(
-        new TProcDoneThread(std::move(process), std::move(notice)));
-    std::thread([watch = std::move(watch)] {
-        watch->Execute();
-        if (watch->notice_) watch->notice_(watch->exitCode_);
-    }).detach();
+        new TProcDoneThread(std::move(process), std::move(notice), std::move(failed)));
+    std::thread([watch = std::move(watch)] { watch->Run(); }).detach();
+}
+
+void TProcDoneThread::Run() noexcept {
+    std::exception_ptr failure;
+    try {
+        Execute();
+        if (notice_) notice_(exitCode_);
+        return;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    try {
+        if (failed_) {
+            failed_(failure);
+        } else if (notice_) {
+            notice_(std::nullopt);
+        }
+    } catch (...) {
+        // Nothing is left to tell; ending the thread quietly keeps the program.
+    }
 }
 
 void TProcDoneThread::Execute() {

@@ -23,6 +23,7 @@
 #include "tracking/work_file_set.h"
 
 #include <array>
+#include <exception>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -108,6 +109,7 @@ public:
     // The completion notice of the install watch, on the window's thread,
     // with the install program's exit code when the watch could read it.
     void InstallFinished(std::optional<unsigned long> exitCode = std::nullopt);
+    void InstallWatchFailed(std::exception_ptr failure);
     // Starts the install program and its watch; false (the system's error
     // code the thread's last error) when it could not be started.
     bool LaunchInstaller();

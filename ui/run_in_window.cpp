@@ -7,7 +7,7 @@
 
 #include "ui/toolkit/error_report.h"
 #include "ui/toolkit/message_box.h"
-#include "ui/toolkit/thread.h"
+#include "ui/toolkit/synchronize.h"
 
 #include "core/abort.h"
 #include "core/file_exists.h"
@@ -23,6 +23,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 
 namespace ui {
 namespace {
@@ -212,7 +213,24 @@ bool TForm1::LaunchInstaller() {
             if (auto form = window.lock(); form && *form) (*form)->InstallFinished(exitCode);
         });
     };
-    return tracking::LaunchInstaller(Text(kIdEditInstallName), Text(kIdEditCmdLine), notice);
+    auto failed = [window](std::exception_ptr failure) {
+        toolkit::Synchronize([window, failure] {
+            if (auto form = window.lock(); form && *form) (*form)->InstallWatchFailed(failure);
+        });
+    };
+    return tracking::LaunchInstaller(Text(kIdEditInstallName), Text(kIdEditCmdLine), notice,
+                                     nullptr, failed);
+}
+
+void TForm1::InstallWatchFailed(std::exception_ptr failure) {
+    // The watch could not bring its news; "Install Done" still ends the wait.
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception& e) {
+        toolkit::ShowErrorReport(Handle(), e);
+    } catch (...) {
+        toolkit::ShowErrorReport(Handle(), std::runtime_error("the install program's watch failed"));
+    }
 }
 
 void TForm1::InstallFinished(std::optional<unsigned long> exitCode) {

@@ -11,7 +11,9 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <atomic>
 #include <sstream>
+#include <stdexcept>
 
 namespace {
 
@@ -130,6 +132,39 @@ TEST_F(LaunchTest, NoticeComesOnlyAfterTheProcessHasEnded) {
     EXPECT_FALSE(finished.Wait(500));
     testsupport::WriteFileBytes(release, "");
     EXPECT_TRUE(finished.Wait(kEndTimeoutMs));
+}
+
+// A notice that throws on the watch thread must not end the program: the
+// failure goes to the run's failure handler, or, without one, the notice is
+// given again with no exit code so that nobody waits in vain.
+TEST_F(LaunchTest, AFailingNoticeIsHandedOnNotLetLoose) {
+    const std::string program = PlaceProbe("setup.exe");
+    for (bool withHandler : {true, false}) {
+        SCOPED_TRACE(withHandler ? "with a failure handler" : "without one");
+        tracking::FinishSignal handed;
+        std::string failureText;
+        std::atomic<int> notices{0};
+        tracking::ProcessNotice notice = [&, done = handed.Notice()](auto exitCode) {
+            if (++notices == 1) throw std::runtime_error("Disk full");
+            done(exitCode);
+        };
+        tracking::WatchFailure failed;
+        if (withHandler) {
+            failed = [&, done = handed.Notice()](std::exception_ptr failure) {
+                try {
+                    std::rethrow_exception(failure);
+                } catch (const std::exception& e) {
+                    failureText = e.what();
+                }
+                done(std::nullopt);
+            };
+        }
+        ASSERT_TRUE(tracking::LaunchInstaller(program, "", notice, nullptr, failed));
+        ASSERT_TRUE(handed.Wait(kEndTimeoutMs));
+        EXPECT_EQ(failureText, withHandler ? "Disk full" : "");
+        EXPECT_EQ(notices.load(), withHandler ? 1 : 2);
+        EXPECT_FALSE(handed.ExitCode().has_value());
+    }
 }
 
 // An installer that starts another program and ends: the notice comes at once,

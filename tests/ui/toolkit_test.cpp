@@ -1,5 +1,5 @@
 // The toolkit's pieces that the forms rely on: the exact client size, the
-// thread class's notice on the window's thread, the page stacks, the default
+// worker's routine run on the window's thread, the page stacks, the default
 // error report.
 
 #include "core/corrupt_snapshot.h"
@@ -7,12 +7,14 @@
 #include "tests/ui/form_fixture.h"
 #include "ui/toolkit/application.h"
 #include "ui/toolkit/error_report.h"
-#include "ui/toolkit/thread.h"
+#include "ui/toolkit/synchronize.h"
 #include "ui/toolkit/warning_box.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <stdexcept>
+#include <thread>
 
 namespace {
 
@@ -36,35 +38,27 @@ TEST(Toolkit, MainWindowHasItsTitleSizeAndContextHelpButton) {
     EXPECT_EQ(GetDlgItem(hwnd, kIdBtnNext), f.form().Item(kIdBtnNext));
 }
 
-class NoticeThread : public toolkit::Thread {
-public:
-    DWORD executeThread = 0, noticeThread = 0, terminateThread = 0;
-    bool waitedForNotice = false;
-
-protected:
-    void Execute() override {
-        executeThread = GetCurrentThreadId();
-        toolkit::Synchronize([this] { noticeThread = GetCurrentThreadId(); });
-        waitedForNotice = noticeThread != 0;  // Synchronize returned after the notice ran
-    }
-    void OnTerminate() override { terminateThread = GetCurrentThreadId(); }
-};
-
-TEST(Toolkit, ThreadNoticeRunsOnTheWindowsThreadWhileTheWorkerWaits) {
+TEST(Toolkit, SynchronizeRunsOnTheWindowsThreadWhileTheWorkerWaits) {
     toolkit::App().Initialize();
-    NoticeThread thread;
-    thread.Start(false);
-    // The window's thread runs the notices inside its message loop.
-    while (thread.terminateThread == 0) {
+    DWORD workerThread = 0, routineThread = 0;
+    bool waitedForRoutine = false;
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+        workerThread = GetCurrentThreadId();
+        toolkit::Synchronize([&] { routineThread = GetCurrentThreadId(); });
+        waitedForRoutine = routineThread != 0;  // Synchronize returned after the routine ran
+        done = true;
+    });
+    // The window's thread runs the routine inside its message loop.
+    while (!done) {
         MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
         MSG msg;
         while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
     }
-    thread.WaitFor();
-    EXPECT_NE(thread.executeThread, GetCurrentThreadId());
-    EXPECT_EQ(thread.noticeThread, GetCurrentThreadId());
-    EXPECT_EQ(thread.terminateThread, GetCurrentThreadId());
-    EXPECT_TRUE(thread.waitedForNotice);
+    worker.join();
+    EXPECT_NE(workerThread, GetCurrentThreadId());
+    EXPECT_EQ(routineThread, GetCurrentThreadId());
+    EXPECT_TRUE(waitedForRoutine);
 }
 
 TEST(Toolkit, FailureInAHandlerGoesToTheDefaultErrorReport) {

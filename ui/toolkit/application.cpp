@@ -1,7 +1,7 @@
 #include "ui/toolkit/application.h"
 
 #include "ui/toolkit/form.h"
-#include "ui/toolkit/thread.h"
+#include "ui/toolkit/synchronize.h"
 
 #include <commctrl.h>
 

@@ -1,10 +1,8 @@
-#include "ui/toolkit/thread.h"
+#include "ui/toolkit/synchronize.h"
 
 #include <windows.h>
 
 #include <exception>
-#include <stdexcept>
-#include <system_error>
 
 namespace toolkit {
 namespace {
@@ -57,37 +55,6 @@ void Synchronize(const std::function<void()>& routine) {
     SyncCall call{&routine, nullptr};
     SendMessageA(gSyncWindow, kSyncMessage, 0, reinterpret_cast<LPARAM>(&call));
     if (call.failure) std::rethrow_exception(call.failure);
-}
-
-void Thread::Start(bool freeOnTerminate) {
-    freeOnTerminate_ = freeOnTerminate;
-    HANDLE h = CreateThread(nullptr, 0, &Thread::ThreadProc, this, 0, nullptr);
-    if (!h)
-        throw std::system_error(static_cast<int>(GetLastError()), std::system_category(),
-                                "Cannot start a thread");
-    if (freeOnTerminate)
-        CloseHandle(h);
-    else
-        handle_.Reset(h);
-}
-
-void Thread::WaitFor() {
-    if (handle_) WaitForSingleObject(handle_.Get(), INFINITE);
-}
-
-unsigned long __stdcall Thread::ThreadProc(void* self) {
-    auto* thread = static_cast<Thread*>(self);
-    try {
-        thread->Execute();
-    } catch (...) {
-        // A worker's failure ends the worker only.
-    }
-    try {
-        Synchronize([thread] { thread->OnTerminate(); });
-    } catch (...) {
-    }
-    if (thread->freeOnTerminate_) delete thread;
-    return 0;
 }
 
 }  // namespace toolkit
