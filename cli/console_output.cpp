@@ -1,5 +1,7 @@
 #include "cli/console_output.h"
 
+#include "core/console_text.h"
+
 #include <windows.h>
 
 #include <cstdio>
@@ -53,26 +55,23 @@ void PrintStatus(const std::string& caption, const std::string& detail) {
     const std::string line = StatusText(caption, detail);
     const size_t columns = ConsoleColumns();
     if (columns == 0) {
-        std::fprintf(stderr, "%s\n", line.c_str());
+        core::WriteToStream(stderr, line + "\n");
     } else {
         // One column short of the width, so the cursor never wraps to a new line.
-        std::fprintf(stderr, "\r%s", FitToColumns(line, columns - 1).c_str());
+        core::WriteToStream(stderr, "\r" + FitToColumns(line, columns - 1));
         gStatusLinePending = true;
     }
-    std::fflush(stderr);
 }
 
 void EndStatusLine() {
     if (!gStatusLinePending) return;
-    std::fputc('\n', stderr);
-    std::fflush(stderr);
+    core::WriteToStream(stderr, "\n");
     gStatusLinePending = false;
 }
 
 void PrintMessage(const std::string& text) {
     EndStatusLine();
-    std::fprintf(stderr, "sentrix-cli: %s\n", text.c_str());
-    std::fflush(stderr);
+    core::WriteToStream(stderr, "sentrix-cli: " + text + "\n");
 }
 
 }  // namespace cli

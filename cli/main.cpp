@@ -4,6 +4,7 @@
 #include "cli/command.h"
 #include "cli/console_output.h"
 #include "core/abort.h"
+#include "core/console_text.h"
 #include "core/corrupt_snapshot.h"
 #include "core/io_error.h"
 #include "core/message_box.h"
@@ -24,24 +25,26 @@ bool IsHelpOption(const std::string& arg) {
     return arg == "--help" || arg == "-h" || arg == "/?";
 }
 
-void PrintCommandUsage(FILE* to, const cli::Command& command) {
-    std::string head = std::string(command.name) + " " + std::string(command.arguments);
-    std::fprintf(to, "  %s\n      %s\n", head.c_str(), std::string(command.summary).c_str());
-}
-
 void PrintUsage(FILE* to) {
-    std::fprintf(to,
-                 "Usage: sentrix-cli COMMAND [ARGUMENTS]\n"
-                 "       sentrix-cli COMMAND --help\n"
-                 "       sentrix-cli --help | --version\n\n"
-                 "Commands:\n");
-    for (const cli::Command& command : cli::Commands()) PrintCommandUsage(to, command);
+    std::string text =
+        "Usage: sentrix-cli COMMAND [ARGUMENTS]\n"
+        "       sentrix-cli COMMAND --help\n"
+        "       sentrix-cli --help | --version\n\n"
+        "Commands:\n";
+    for (const cli::Command& command : cli::Commands()) {
+        text += "  " + std::string(command.name) + " " + std::string(command.arguments) + "\n" +
+                "      " + std::string(command.summary) + "\n";
+    }
+    text +=
+        "\nText shows in its own characters on a console; written to a file or a pipe,\n"
+        "it is UTF-8.\n";
+    core::WriteToStream(to, text);
 }
 
 void PrintUsageOf(FILE* to, const cli::Command& command) {
-    std::fprintf(to, "Usage: sentrix-cli %s %s\n", std::string(command.name).c_str(),
-                 std::string(command.arguments).c_str());
-    std::fprintf(to, "      %s\n", std::string(command.summary).c_str());
+    core::WriteToStream(to, "Usage: sentrix-cli " + std::string(command.name) + " " +
+                                std::string(command.arguments) + "\n      " +
+                                std::string(command.summary) + "\n");
 }
 
 int UsageFailure(const std::string& reason, const cli::Command* command = nullptr) {
@@ -90,7 +93,7 @@ int main(int argc, char** argv) {
         return cli::kExitOk;
     }
     if (name == "--version") {
-        std::printf("%s\n", kVersion);
+        core::WriteToStream(stdout, std::string(kVersion) + "\n");
         return cli::kExitOk;
     }
     const cli::Command* command = FindCommand(name);

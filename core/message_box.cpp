@@ -1,5 +1,6 @@
 #include "core/message_box.h"
 
+#include "core/console_text.h"
 #include "core/lazy_proc.h"
 
 #include <windows.h>
@@ -35,8 +36,7 @@ int ShowMessageBoxOwnedBy(HWND owner, const std::string& text, const std::string
 
 MessageBoxHook StandardErrorMessageBox() {
     return [](const std::string& text, const std::string& caption, unsigned) {
-        std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
-        std::fflush(stderr);
+        WriteToStream(stderr, caption + ": " + text + "\n");
         return IDOK;
     };
 }

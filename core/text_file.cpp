@@ -1,5 +1,6 @@
 #include "core/text_file.h"
 
+#include "core/console_text.h"
 #include "core/io_error.h"
 #include "core/long_path.h"
 
@@ -27,7 +28,7 @@ TextWriter::TextWriter(const std::string& path) : path_(path), handle_(INVALID_H
 }
 
 TextWriter::TextWriter(HANDLE borrowed, std::string name)
-    : path_(std::move(name)), handle_(borrowed) {
+    : path_(std::move(name)), handle_(borrowed), console_(IsConsole(borrowed)) {
     buffer_.reserve(kBufferSize);
 }
 
@@ -59,7 +60,22 @@ void TextWriter::WriteLine(std::string_view line) {
     Write("\r\n");
 }
 
+void TextWriter::FlushToConsole(bool whole) {
+    // A character cut by the buffer's end waits for its rest.
+    const size_t tail = whole ? 0 : UnfinishedUtf8Tail({buffer_.data(), buffer_.size()});
+    const std::string_view text(buffer_.data(), buffer_.size() - tail);
+    if (!WriteConsoleUtf8(handle_, text)) {
+        buffer_.clear();
+        RaiseLastIoError(path_);
+    }
+    buffer_.erase(buffer_.begin(), buffer_.end() - static_cast<std::ptrdiff_t>(tail));
+}
+
 void TextWriter::Flush() {
+    if (console_) {
+        FlushToConsole(false);
+        return;
+    }
     size_t done = 0;
     while (done < buffer_.size()) {
         DWORD written = 0;
@@ -80,7 +96,11 @@ void TextWriter::Flush() {
 void TextWriter::Close() {
     if (handle_ == INVALID_HANDLE_VALUE) return;
     try {
-        Flush();
+        if (console_) {
+            FlushToConsole(true);
+        } else {
+            Flush();
+        }
     } catch (...) {
         handle_ = INVALID_HANDLE_VALUE;
         owned_.Reset();

@@ -15,7 +15,8 @@ class TextWriter {
 public:
     // Creates the file, replacing an existing one. Raises IoError.
     explicit TextWriter(const std::string& path);
-    // Writes to the process's standard output; the handle stays open.
+    // Writes to the process's standard output; the handle stays open. A
+    // console gets the text through the wide console call (core/console_text.h).
     static TextWriter StandardOutput();
 
     TextWriter(TextWriter&&) noexcept = default;
@@ -32,9 +33,12 @@ public:
 private:
     TextWriter(HANDLE borrowed, std::string name);
 
+    void FlushToConsole(bool whole);
+
     std::string path_;
     FileHandle owned_;
     HANDLE handle_;
+    bool console_ = false;
     std::vector<char> buffer_;
 };
 
