@@ -1,4 +1,4 @@
-// A run with a quiet look while a background writer keeps changing a file,
+// A run with a quiet look while a background writer changes a file,
 // an INI key and a registry value, and the sample installer does its work:
 // the writer's changes are set aside with their reason, the installer's stay
 // in the main blocks, and every entry of the comparison is in exactly one of
@@ -60,9 +60,13 @@ private:
     core::KernelHandle process_;
 };
 
-bool WaitForFile(const std::string& path) {
-    for (int i = 0; i < 100 && !testsupport::FileExists(path); ++i) ::Sleep(100);
-    return testsupport::FileExists(path);
+// Asks the background writer for one piece of work (background_writer.cpp)
+// and waits until it is done: the writer takes the request file away then.
+void AskWriter(const std::string& control, const std::string& request) {
+    const std::string path = control + "\\" + request;
+    testsupport::WriteFileBytes(path, "");
+    for (int i = 0; i < 3000 && testsupport::FileExists(path); ++i) ::Sleep(20);
+    ASSERT_FALSE(testsupport::FileExists(path)) << "the background writer did not answer " << request;
 }
 
 bool IsHeading(const std::string& line) {
@@ -139,7 +143,8 @@ TEST_P(BackgroundRun, WritersChangesAreSetAsideTheInstallersKeptAndNothingIsLost
     const std::string systemIni = dir / "SYSTEM.INI";
     const std::string writerFile = watched + "\\writer.dat";
     const std::string writerIni = dir / "WRITER.INI";
-    const std::string trigger = dir / "go";
+    const std::string control = dir / "writer-control";
+    ASSERT_TRUE(::CreateDirectoryA(control.c_str(), nullptr));
     const std::string late = watched + "\\late.txt";
     const std::string machineKey = "Software\\" + testsupport::TestKeyName("bg-sample");
     const std::string writerKey = "Software\\" + testsupport::TestKeyName("bg-writer");
@@ -150,8 +155,8 @@ TEST_P(BackgroundRun, WritersChangesAreSetAsideTheInstallersKeptAndNothingIsLost
     testsupport::RunSampleInstaller("--prepare " + work);
 
     BackgroundWriter writer("\"" + writerFile + "\" \"" + writerIni + "\" \"" + writerKey +
-                            "\" \"" + trigger + "\" \"" + late + "\"");
-    ASSERT_TRUE(WaitForFile(writerIni));
+                            "\" \"" + control + "\" \"" + late + "\"");
+    AskWriter(control, "tick");
 
     tracking::RunDescription run;
     run.watchList = {watched};
@@ -162,23 +167,29 @@ TEST_P(BackgroundRun, WritersChangesAreSetAsideTheInstallersKeptAndNothingIsLost
     run.reportName = dir / "report.rpt";
     run.platformText = "platform";
     run.trackModeText = tracking::TrackModeText(run.trackMode);
-    run.quietLookSeconds = 3;
+    run.quietLookSeconds = 1;
     run.consoleInstaller = true;
+    // The writer changes its entries while the quiet look waits.
+    bool tickedDuringLook = false;
+    run.status = [&](const std::string& caption, const std::string&) {
+        if (tickedDuringLook || caption != "Quiet look: nothing is installing") return;
+        AskWriter(control, "tick");
+        tickedDuringLook = true;
+    };
     const tracking::WorkFileSet files = tracking::MakeWorkFileSet(run.programDir, run.iniFiles);
 
     ASSERT_EQ(tracking::RunBeforePhase(run, files), tracking::PhaseEnd::Completed);
+    ASSERT_TRUE(tickedDuringLook);
     // A file the writer creates only now is not background by the quiet look.
-    testsupport::WriteFileBytes(trigger, "");
-    ASSERT_TRUE(WaitForFile(late));
+    AskWriter(control, "late");
     testsupport::RunSampleInstaller(work);
-    // The writer changes its entries once more, at least two seconds after
-    // the control pictures: a disk picture tells a rewrite by its time.
-    ::Sleep(2500);
+    // The writer changes its entries once more, after the control pictures.
+    AskWriter(control, "tick");
     ASSERT_EQ(tracking::RunAfterPhase(run, files), tracking::PhaseEnd::Completed);
     writer.Stop();
 
     const Lines report = testsupport::SplitCrLfLines(testsupport::ReadFileBytes(run.reportName));
-    EXPECT_TRUE(Holds(report, "Background changes set aside by a quiet look of 3 seconds"));
+    EXPECT_TRUE(Holds(report, "Background changes set aside by a quiet look of 1 second"));
     const ReportParts parts = SplitReport(report);
 
     // The writer's changes, each set aside once with its reason.

@@ -6,12 +6,15 @@ set -euo pipefail
 bin=$1
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
+# The installer waits for this file, so the Ctrl+C always finds it running;
+# it is made on the way out, to let a copy that outlived the run end.
+release="$scratch/release"
+trap 'touch "$release"; rm -rf "$scratch"' EXIT
 mkdir -p "$scratch/watched"
 win() { echo "Z:${1//\//\\}"; }
 
 "$root/scripts/wine-run" "$bin/sentrix-cli.exe" track --no-ini --watch "$(win "$scratch/watched")" \
-  --report "$(win "$scratch/report.rpt")" -- "$(win "$bin/sample_installer.exe")" --delay 20000 \
+  --report "$(win "$scratch/report.rpt")" -- "$(win "$bin/sample_installer.exe")" --wait-until "$(win "$release")" \
   >"$scratch/out" 2>"$scratch/err" &
 runner=$!
 
