@@ -362,18 +362,17 @@ TEST_F(TwoPhaseRun, AResumedRunWatchesItsOwnRootsAfterADriveLetterWasAdded) {
     const testsupport::ProgramRun seen =
         testsupport::RunProgram("cmd.exe /c \"if exist q:\\nul (exit 0) else (exit 1)\"");
     ASSERT_EQ(seen.exitCode, 0u) << "no drive q: under Wine: " << seen.err;
-    const auto rows = StoredDriveRows();
     FinishInWindow(reportName, "in two-phase mode.", -1);
     testsupport::RunUnixShell("rm -f " + letter);
     ExpectTheReportOfTrack(reportName);
-    // The window's rows were the defaults of a wizard it never walked: the
-    // close left the stored ones as they were, watching no other drive.
-    EXPECT_EQ(StoredDriveRows(), rows);
 }
 
 // The files `before` was given are the run's: finished in the window, it
 // writes them, its strip names them first, and the undo file gives back the
-// whole of a long value from the full data the before-pictures kept.
+// whole of a long value from the full data the before-pictures kept. The
+// stored drive rows name a drive the machine no longer has: the window shows
+// its defaults, and its close after the report leaves the stored rows as
+// they were.
 TEST_F(TwoPhaseRun, OutputsGivenToBeforeAreWrittenWhenTheWindowFinishes) {
     Installer("--prepare " + InstallerWork() + " --long-value");
     const std::string reportName = scratch / "two-phase.rpt";
@@ -385,6 +384,14 @@ TEST_F(TwoPhaseRun, OutputsGivenToBeforeAreWrittenWhenTheWindowFinishes) {
             Quoted(redo) + " --undo-reg " + Quoted(undo) + " --capture " + Quoted(capture)));
     ASSERT_EQ(before.exitCode, 0u) << before.err;
     EXPECT_TRUE(core::IsExistingFile(testsupport::BuiltProgram("REGDAT$$.$$1")));
+    {
+        const DWORD drives = ::GetLogicalDrives();
+        char letter = 'd';
+        while (drives & (1u << (letter - 'a'))) ++letter;
+        tracking::SettingsKey key;
+        key.WriteString(tracking::kWatchDirSection, "d0", std::string(1, letter) + ":\\");
+    }
+    const auto rows = StoredDriveRows();
     Installer(InstallerWork() + " --long-value");
     {
         SentrixWindow window =
@@ -394,6 +401,7 @@ TEST_F(TwoPhaseRun, OutputsGivenToBeforeAreWrittenWhenTheWindowFinishes) {
         ReportAndClose(window, reportName);
     }
     EXPECT_FALSE(SurvivalSectionExists());
+    EXPECT_EQ(StoredDriveRows(), rows);
     ExpectNoWorkFile();
     EXPECT_FALSE(core::IsExistingFile(testsupport::BuiltProgram("REGDAT$$.$$1")));
 
