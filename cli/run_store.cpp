@@ -130,7 +130,7 @@ bool StoredRunWaiting() {
         tracking::SettingsKey key;
         if (tracking::ReadStoredRun(key).Kind() == tracking::ResumeKind::None) return false;
         // One that can never be finished would keep every run out: say how it goes.
-        whyNot = CheckStoredRun(key, "").whyNot;
+        whyNot = CheckStoredRun(key).whyNot;
     } catch (const tracking::RegistryError&) {
         return false;  // no key, so nothing is stored
     }

@@ -3,6 +3,7 @@
 // `after` finishes, what `track` and `before` say when they refuse to start
 // over it, and what `after --discard` deletes.
 
+#include "cli/track_options.h"
 #include "tracking/run.h"
 #include "tracking/settings_key.h"
 #include "tracking/settings_load.h"
@@ -20,17 +21,16 @@ tracking::RunDescription ConsoleRun(uint8_t trackMode);
 struct StoredRunCheck {
     tracking::StoredRun stored;
     tracking::LoadedChoices choices;
-    // The run as it is resumed, its report FILE, the stored name or the next
-    // free; with its background chosen when it can be finished.
+    // The run as it is resumed (tracking::ResumeStoredRun), with the names
+    // `after` was given in place of the run's own.
     tracking::RunDescription run;
     tracking::WorkFileSet files;
     std::string whyNot;  // why it cannot be finished; empty when it can
 };
 
-// The run stored in `key` (one must be) as `after` resumes it: its roots
-// (the drives it was stored with must still be the machine's when it kept
-// none), the stored run's own test, and its list of background locations.
-StoredRunCheck CheckStoredRun(tracking::SettingsKey& key, const std::string& reportOption);
+// The run stored in `key` (one must be) as `after` resumes it, each output
+// named in `given` in place of the run's own.
+StoredRunCheck CheckStoredRun(tracking::SettingsKey& key, const RunOutputs& given = {});
 
 // Said where a stored run cannot be finished: how to discard it, and what
 // that loses.

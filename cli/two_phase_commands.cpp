@@ -62,7 +62,7 @@ int RunDiscard() {
         return kExitFailure;
     }
     // Its work files as its resume would name them.
-    const StoredRunCheck check = CheckStoredRun(key, "");
+    const StoredRunCheck check = CheckStoredRun(key);
     tracking::DiscardStoredRun(key, check.files);
     std::string what = "the stored run";
     if (!check.stored.description.empty()) what += " \"" + check.stored.description + "\"";
@@ -129,7 +129,7 @@ int RunAfter(const Args& args) {
         return kExitFailure;
     }
 
-    StoredRunCheck check = CheckStoredRun(key, options.report);
+    StoredRunCheck check = CheckStoredRun(key, options);
     if (!check.whyNot.empty()) {
         PrintMessage("the stored run cannot be finished: " + check.whyNot + "; it stays stored; " +
                      DiscardHint());
@@ -138,11 +138,6 @@ int RunAfter(const Args& args) {
     const tracking::StoredRun& stored = check.stored;
     tracking::RunDescription& run = check.run;
     const tracking::WorkFileSet& files = check.files;
-    run.jsonName = options.json;
-    run.htmlName = options.html;
-    run.redoRegName = options.redoReg.empty() ? stored.redoRegName : options.redoReg;
-    run.undoRegName = options.undoReg.empty() ? stored.undoRegName : options.undoReg;
-    run.captureFolder = options.capture.empty() ? stored.captureFolder : options.capture;
     PrintStatus(std::string(tracking::kResumeCaption), tracking::ResumeDetail(stored.Kind()));
 
     // The report is checked before the after-pictures: a name that cannot

@@ -14,6 +14,8 @@ constexpr std::string_view kExeTypeValue = "ExeType";
 constexpr std::string_view kReportNameValue = "ReportName";
 constexpr std::string_view kStartTimeValue = "StartTime";
 constexpr std::string_view kWatchRootCountValue = "WatchRoots";
+constexpr std::string_view kStoredJsonValue = "Json";
+constexpr std::string_view kStoredHtmlValue = "Html";
 constexpr std::string_view kStoredRedoRegValue = "RedoReg";
 constexpr std::string_view kStoredUndoRegValue = "UndoReg";
 constexpr std::string_view kStoredCaptureValue = "Capture";
@@ -60,6 +62,8 @@ void WriteSurvivalValues(SettingsKey& key, std::string_view marker, const RunDes
                      static_cast<int32_t>(run.watchList.size()));
     for (size_t i = 0; i < run.watchList.size(); ++i)
         key.WriteString(kSurvivalSection, WatchRootValue(i), run.watchList[i]);
+    WriteNamedFile(key, kStoredJsonValue, run.jsonName);
+    WriteNamedFile(key, kStoredHtmlValue, run.htmlName);
     WriteNamedFile(key, kStoredRedoRegValue, run.redoRegName);
     WriteNamedFile(key, kStoredUndoRegValue, run.undoRegName);
     WriteNamedFile(key, kStoredCaptureValue, run.captureFolder);
@@ -103,6 +107,8 @@ StoredRun ReadStoredRun(const SettingsKey& key) {
         run.hasStartTime = true;
     }
     ReadWatchRoots(key, run);
+    run.jsonName = key.ReadString(kSurvivalSection, kStoredJsonValue, "");
+    run.htmlName = key.ReadString(kSurvivalSection, kStoredHtmlValue, "");
     run.redoRegName = key.ReadString(kSurvivalSection, kStoredRedoRegValue, "");
     run.undoRegName = key.ReadString(kSurvivalSection, kStoredUndoRegValue, "");
     run.captureFolder = key.ReadString(kSurvivalSection, kStoredCaptureValue, "");

@@ -43,7 +43,10 @@ struct StoredRun {
     // them (by an earlier version): its roots are the stored drive rows.
     std::optional<core::WatchList> watchRoots;
     bool watchRootsIncomplete = false;  // a counted root is missing
-    // The files that act on the run's changes, stored only when named.
+    // The run's other outputs, stored only when named: the JSON and HTML
+    // reports, and the files that act on its changes.
+    std::string jsonName;
+    std::string htmlName;
     std::string redoRegName;
     std::string undoRegName;
     std::string captureFolder;
@@ -75,8 +78,9 @@ void EraseStoredRun(SettingsKey& key);
 // after-phase reads, at once: "TrackMode", "First Time", the INI list, the
 // ignored branches and the drive rows, then in "Survival" the description,
 // the report name, `exeType` when given, StartTime, the watched roots, what
-// the run sets aside as background (only when it sets any aside), the redo
-// and undo .reg files and the capture folder (only when the run names them),
+// the run sets aside as background (only when it sets any aside), the JSON
+// and HTML reports, the redo and undo .reg files and the capture folder (only
+// when the run names them),
 // the install program (only when the run started one),
 // and last the marker, so a store cut short is never resumed. A failure erases
 // "Survival" and raises RegistryError. The INI list is stored as the run

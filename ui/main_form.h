@@ -19,6 +19,7 @@
 #include "tracking/run_once.h"
 #include "tracking/settings.h"
 #include "tracking/settings_key.h"
+#include "tracking/settings_load.h"
 #include "tracking/stored_run.h"
 #include "tracking/work_file_set.h"
 
@@ -118,9 +119,10 @@ public:
     // before-phase, the shutdown message, and the resume at start-up.
     void PauseTwoPhase();
     void WMEndSession(bool sessionEnds);
-    // Resumes a stored run found at start-up, or refuses it (and the start)
-    // with a message when it cannot be finished; the run stays stored.
-    void ResumeRun(const tracking::StoredRun& stored, bool drivesUnchanged);
+    // Resumes a stored run found at start-up over the choices loaded for it,
+    // or offers to discard it when it cannot be finished; kept, it stays
+    // stored and the start gives way.
+    void ResumeRun(const tracking::StoredRun& stored, const tracking::LoadedChoices& choices);
 
     // The settings store: loaded at start, saved at close.
     bool CleanRegistrySwitch();
@@ -241,6 +243,13 @@ private:
     std::string BackgroundChosenBy();
     // The summary page's rows of the other outputs and of background changes.
     void ShowOutputsOnSummary();
+    // The outputs of `run` beside its report, by their names ("a.json,
+    // folder a.capture"; empty for none), and the same as the strip's line
+    // of a resumed run (empty for none).
+    static std::string OutputsWritten(const tracking::RunDescription& run);
+    static std::string OutputsOnStrip(const tracking::RunDescription& run);
+    // Puts a resumed run's own parts on a run described from the controls.
+    void TakeResumedRun(tracking::RunDescription& run) const;
     // True when no file made from the report's name is there already, or the
     // user agrees to replace those that are.
     bool ReplacingOutputsAgreed();
@@ -266,10 +275,13 @@ private:
     // The run is stored in the settings (resumed, or paused): its work files
     // and "Survival" stay at close unless the user discards it.
     bool runStored_ = false;
-    // The roots of a resumed run's before-pictures.
-    std::optional<core::WatchList> resumedRoots_;
-    // The install program a resumed run stored (none: it started none).
-    std::string resumedInstallProgram_;
+    // A resumed run as the store gives it back: the roots of its
+    // before-pictures, the install program it started and the files it writes.
+    std::optional<tracking::RunDescription> resumedRun_;
+    // The drive rows stored with a resumed run that are not the window's (the
+    // drives changed): a close leaves them as they are, since the window's
+    // rows are only the defaults of a wizard never walked.
+    bool keepStoredDriveRows_ = false;
     // The exit code of the install program this start waited for.
     std::optional<unsigned long> installExitCode_;
     unsigned long runQuietLookSeconds_ = 0;

@@ -1,7 +1,8 @@
 // The files a run writes beside its report, in TForm1: their names as the
 // boxes of the report-name page ask for them, the summary page's rows that
-// show them and the background choice, and the one question at Finish
-// before files that are there already are replaced.
+// show them and the background choice, the strip's line that names a
+// resumed run's, and the one question at Finish before files that are
+// there already are replaced.
 
 #include "ui/main_form.h"
 
@@ -37,17 +38,29 @@ void TForm1::AddOutputNames(tracking::RunDescription& run) {
     if (Checked(kIdCbCaptureFiles)) run.captureFolder = WithExtension(run.reportName, ".capture");
 }
 
-void TForm1::ShowOutputsOnSummary() {
-    tracking::RunDescription run;
-    run.reportName = Text(kIdPanelReportName);
-    AddOutputNames(run);
-    // By their names alone: they lie beside the report, whose row gives the folder.
+std::string TForm1::OutputsWritten(const tracking::RunDescription& run) {
+    // By their names alone: the rows have room for little more.
     std::string written;
     for (const std::string* name :
          {&run.jsonName, &run.htmlName, &run.redoRegName, &run.undoRegName})
         if (!name->empty()) written += (written.empty() ? "" : ", ") + NameOf(*name);
     if (!run.captureFolder.empty())
         written += (written.empty() ? "folder " : ", folder ") + NameOf(run.captureFolder);
+    return written;
+}
+
+std::string TForm1::OutputsOnStrip(const tracking::RunDescription& run) {
+    const std::string written = OutputsWritten(run);
+    // On the strip's second line, below the reason of the resume.
+    return written.empty() ? std::string() : "\nAlso written: " + written;
+}
+
+void TForm1::ShowOutputsOnSummary() {
+    tracking::RunDescription run;
+    run.reportName = Text(kIdPanelReportName);
+    AddOutputNames(run);
+    // They lie beside the report, whose row gives the folder.
+    const std::string written = OutputsWritten(run);
     SetText(kIdFpAlsoWrittenLabel, written.empty() ? "nothing else" : written);
     const std::string by = BackgroundChosenBy();
     SetText(kIdFpBackgroundLabel, by.empty() ? "not set aside" : "set aside (" + by + ")");

@@ -47,9 +47,7 @@ void SetDefaultButton(toolkit::Control& button, bool isDefault) {
 
 tracking::RunDescription TForm1::DescribeRun() {
     tracking::RunDescription run;
-    // A resumed run watches the roots of its before-pictures, whatever the
-    // drive rows say now.
-    run.watchList = resumedRoots_ ? *resumedRoots_ : BuildWatchList();
+    run.watchList = BuildWatchList();
     run.iniFiles = ListItems(kIdLbIniFiles);
     run.ignoreList = ListItems(kIdLbRegistryKeys);
     run.exeType = ExeType;
@@ -64,13 +62,11 @@ tracking::RunDescription TForm1::DescribeRun() {
     run.status = [this](const std::string& caption, const std::string& detail) {
         ShowStatus(caption, detail);
     };
-    // A resumed run names the program it stored; the install page may hold
-    // another by now.
-    run.installProgram = resumedRoots_ ? resumedInstallProgram_
-                                       : tracking::InstallProgramLine(Text(kIdEditInstallName),
-                                                                      Text(kIdEditCmdLine));
+    run.installProgram =
+        tracking::InstallProgramLine(Text(kIdEditInstallName), Text(kIdEditCmdLine));
     run.installExitCode = installExitCode_;
     AddBackgroundChoice(run);
+    if (resumedRun_) TakeResumedRun(run);
     return run;
 }
 

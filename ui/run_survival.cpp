@@ -9,6 +9,7 @@
 
 #include "tracking/background_list.h"
 #include "tracking/end_session.h"
+#include "tracking/resumed_run.h"
 #include "tracking/stored_run.h"
 #include "tracking/stored_run_discard.h"
 
@@ -35,7 +36,8 @@ void TForm1::WMEndSession(bool sessionEnds) {
     run.state = static_cast<tracking::RunState>(RunState);
     run.reportWritten = reportWritten_;
     run.run = DescribeRun();
-    run.rows = CurrentDriveRows();
+    // A resumed run whose stored rows the window could not show keeps them.
+    if (!keepStoredDriveRows_) run.rows = CurrentDriveRows();
     switch (tracking::StoreRunAtEndSession(sessionEnds, run, options_.programPath,
                                            options_.settingsKeyPath, options_.runOnceKeyPath)) {
         case tracking::EndSessionWork::None:
@@ -82,46 +84,29 @@ void TForm1::OfferToDiscard(const std::string& why) {
         tracking::DiscardStoredRun(key, WorkFiles());
     } catch (const tracking::RegistryError& failure) {
         RefuseStart("The stored run could not be discarded: " + std::string(failure.what()) + ".");
-        return;
     }
-    // What the resume took from the run goes with it: the wizard starts afresh.
-    resumedRoots_.reset();
-    ExeType = 0;
-    StartTime = {};
 }
 
-void TForm1::ResumeRun(const tracking::StoredRun& stored, bool drivesUnchanged) {
-    if (!stored.watchRoots && !drivesUnchanged) {
-        // Stored without its roots, and the drive rows it would fall back to
-        // are no longer its own: its after-pictures would compare other trees.
-        OfferToDiscard(
-            "the drives have changed since it was stored, so its watched drives and folders "
-            "are unknown");
+void TForm1::ResumeRun(const tracking::StoredRun& stored, const tracking::LoadedChoices& choices) {
+    tracking::ResumedRun resumed = tracking::ResumeStoredRun(stored, choices, ProgramDir);
+    if (!resumed.whyNot.empty()) {
+        OfferToDiscard(resumed.whyNot);
         return;
     }
-    resumedRoots_ = stored.watchRoots ? *stored.watchRoots : BuildWatchList();
-    // Its exit code is not known here: the program ended, if it did, in an
-    // earlier start.
-    resumedInstallProgram_ = stored.installProgram;
-    ExeType = stored.exeType;
-    StartTime = stored.startTime;
-    if (std::string why = tracking::WhyStoredRunCannotResume(stored, DescribeRun(), WorkFiles());
-        !why.empty()) {
-        OfferToDiscard(why);
-        return;
-    }
-    try {
-        // The run's own choice, whatever the box says now.
-        ChooseRunBackground(stored.quietLookSeconds, stored.backgroundList);
-    } catch (const tracking::BackgroundListError& failure) {
-        OfferToDiscard(failure.what());
-        return;
-    }
+    const tracking::RunDescription& run = resumed.run;
+    ExeType = run.exeType;
+    StartTime = run.startTime;
+    runQuietLookSeconds_ = run.quietLookSeconds;
+    runBackgroundListName_ = run.backgroundListName;
+    runBackgroundList_ = run.backgroundList;
+    keepStoredDriveRows_ = !choices.drivesUnchanged;
     runStored_ = true;
-    ShowStatus(std::string(tracking::kResumeCaption), tracking::ResumeDetail(stored.Kind()));
-    SetText(kIdEditDescript, stored.description);
+    ShowStatus(std::string(tracking::kResumeCaption),
+               tracking::ResumeDetail(stored.Kind()) + OutputsOnStrip(run));
+    SetText(kIdEditDescript, run.description);
     SetText(kIdFpProgTypeLabel, tracking::ExeTypeName(ExeType));
-    SetReportName(stored.reportName);
+    SetReportName(run.reportName);
+    resumedRun_ = std::move(resumed.run);
     // Stays stored until its report is written: a close, a failure or a
     // crash from here on leaves it for the next start or for sentrix-cli.
     ShowRunStrip();
@@ -129,6 +114,19 @@ void TForm1::ResumeRun(const tracking::StoredRun& stored, bool drivesUnchanged) 
     FocusControl(kIdBtnDone);
     SetText(kIdBtnAbort, "Abort: No Report");
     RunState = 4;
+}
+
+// A resumed run is the stored one, whatever the controls say now: the roots
+// of its before-pictures, the program it started and the files it writes.
+void TForm1::TakeResumedRun(tracking::RunDescription& run) const {
+    const tracking::RunDescription& own = *resumedRun_;
+    run.watchList = own.watchList;
+    run.installProgram = own.installProgram;
+    run.jsonName = own.jsonName;
+    run.htmlName = own.htmlName;
+    run.redoRegName = own.redoRegName;
+    run.undoRegName = own.undoRegName;
+    run.captureFolder = own.captureFolder;
 }
 
 }  // namespace ui

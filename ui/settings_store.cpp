@@ -110,7 +110,7 @@ void TForm1::LoadSettings() {
             continue;
         toolkit::ShowWarning(Handle(), warning.text, warning.helpContext);
     }
-    if (runStored) ResumeRun(stored, choices.drivesUnchanged);
+    if (runStored) ResumeRun(stored, choices);
 }
 
 void TForm1::ChooseDefaultReportName() {
@@ -218,7 +218,8 @@ bool TForm1::EnsureUsableReportName() {
 void TForm1::SaveSettings() {
     tracking::SettingsKey key(options_.settingsKeyPath);
     tracking::Settings settings;
-    settings.drives = tracking::StoredDrives(CurrentDriveRows());
+    // No rows are written where the stored ones stay as they are.
+    if (!keepStoredDriveRows_) settings.drives = tracking::StoredDrives(CurrentDriveRows());
     settings.trackMode = TrackMode;
     settings.iniFiles = ListItems(kIdLbIniFiles);
     settings.keysToIgnore = ListItems(kIdLbRegistryKeys);

@@ -7,8 +7,10 @@
 #include "tests/settings/settings_fixture.h"
 #include "tests/support/temp_dir.h"
 #include "tracking/end_session.h"
+#include "tracking/resumed_run.h"
 #include "tracking/run_once.h"
 #include "tracking/settings.h"
+#include "tracking/settings_load.h"
 #include "tracking/work_file_set.h"
 
 #include <gtest/gtest.h>
@@ -182,6 +184,57 @@ TEST_F(StoredRunTest, AStoredRunHoldsEverythingItsAfterPhaseReadsAndEraseRemoves
     EXPECT_EQ(fixture.Text("Settings", "TrackMode"), "0");
     EXPECT_EQ(tracking::ReadStoredRun(key).Kind(), ResumeKind::None);
     EXPECT_FALSE(tracking::StoredRunIn(fixture.KeyPath()));
+}
+
+// One resume for `after` and the window: the roots, the install program and
+// every output are the stored run's, the lists are the loaded ones; a run
+// stored without its roots over drives that changed cannot be finished.
+TEST_F(StoredRunTest, AResumedRunHasTheStoredRootsInstallProgramAndOutputs) {
+    testsupport::TempDir dir;
+    const std::string programDir = dir.Path() + "\\";
+    tracking::RunDescription run = AcmeRun();
+    run.watchList = {dir.Path()};
+    run.installProgram = "C:\\SETUP.EXE /Q";
+    run.jsonName = "C:\\R\\a.json";
+    run.htmlName = "C:\\R\\a.html";
+    run.redoRegName = "C:\\R\\redo.reg";
+    run.undoRegName = "C:\\R\\undo.reg";
+    run.captureFolder = "C:\\R\\copies";
+    const std::vector<tracking::DriveRow> rows = tracking::MakeDriveRows(
+        (1ul << 2) | (1ul << 25), [](const std::string&) { return unsigned{DRIVE_FIXED}; });
+    tracking::SettingsKey key(fixture.KeyPath());
+    tracking::StoreRun(key, tracking::kTwoPhaseMarker, run, std::nullopt, rows);
+    tracking::LoadedChoices choices = tracking::LoadChoices(key, rows, "C:\\WINDOWS\\", true);
+    const tracking::WorkFileSet files = tracking::MakeWorkFileSet(programDir, choices.iniFiles);
+    core::FileHandle picture(::CreateFileA(files.registry[tracking::kBefore].c_str(), GENERIC_WRITE,
+                                           0, nullptr, CREATE_ALWAYS, 0, nullptr));
+    ASSERT_TRUE(picture.Valid());
+    const tracking::StoredRun stored = tracking::ReadStoredRun(key);
+
+    tracking::ResumedRun resumed = tracking::ResumeStoredRun(stored, choices, programDir);
+    EXPECT_EQ(resumed.whyNot, "");
+    const tracking::RunDescription& back = resumed.run;
+    EXPECT_EQ(back.watchList, run.watchList);
+    EXPECT_EQ(back.installProgram, run.installProgram);
+    EXPECT_EQ(back.reportName, run.reportName);
+    EXPECT_EQ(back.description, run.description);
+    EXPECT_EQ(Ticks(back.startTime), Ticks(run.startTime));
+    EXPECT_EQ(back.trackMode, run.trackMode);
+    EXPECT_EQ(back.iniFiles, choices.iniFiles);
+    EXPECT_EQ(back.ignoreList, run.ignoreList);
+    EXPECT_EQ(back.jsonName, run.jsonName);
+    EXPECT_EQ(back.htmlName, run.htmlName);
+    EXPECT_EQ(back.redoRegName, run.redoRegName);
+    EXPECT_EQ(back.undoRegName, run.undoRegName);
+    EXPECT_EQ(back.captureFolder, run.captureFolder);
+    EXPECT_EQ(resumed.files.registry[tracking::kBefore], files.registry[tracking::kBefore]);
+
+    tracking::StoredRun rootless = stored;
+    rootless.watchRoots.reset();
+    choices.drivesUnchanged = false;
+    EXPECT_EQ(tracking::ResumeStoredRun(rootless, choices, programDir).whyNot,
+              "the drives have changed since it was stored, so its watched drives and folders "
+              "are unknown");
 }
 
 TEST_F(StoredRunTest, AStoreCutShortLeavesNoRunToResume) {

@@ -216,6 +216,49 @@ TEST(ResumedRun, WatchesTheRootsOfItsBeforePicturesWhateverTheDrivesAreNow) {
     ASSERT_EQ(f.form().RunState, 4);
     EXPECT_TRUE(boxes.messages.empty()) << boxes.messages[0].text;
     EXPECT_EQ(f.form().DescribeRun().watchList, core::WatchList{program.Path()});
+
+    // The window's rows are only the defaults of a wizard never walked: a
+    // close keeps the stored ones, and watches no drive it did not.
+    f.form().Close();
+    f.Pump();
+    EXPECT_EQ(settings.Text("WatchDrive", "d0"), "1");
+    EXPECT_EQ(settings.Text("WatchDir", "d0"), "q:\\");
+    EXPECT_FALSE(settings.Text("WatchDrive", "d1").has_value());
+}
+
+// The outputs are the stored run's, whichever front end began it, and not
+// what the boxes of the report-name page ask for now: the strip names them.
+TEST(ResumedRun, WritesTheOutputsItsStoreNamesAndTheStripNamesThem) {
+    SettingsFixture settings;
+    testsupport::TempDir program;
+    MakeBeforePictures(program);
+    settings.Set("Survival", "SurvivedRestart", "TwoPhase");
+    settings.Set("Survival", "ReportName", program / "acme.rpt");
+    settings.Set("Survival", "Json", program / "acme.json");
+    settings.Set("Survival", "RedoReg", program / "redo.reg");
+    settings.Set("Survival", "UndoReg", program / "undo.reg");
+    settings.Set("Survival", "Capture", program / "copies");
+    StoreStartTime(settings, 42);
+    StoreRoots(settings, {program.Path()});
+    settings.Set("Settings", "HtmlReport", "1");
+    settings.Set("Settings", "UndoRegFile", "1");
+    MessageCapture boxes;
+    FormFixture f(FormSetup{.programPath = program / "sentrix.exe", .settings = &settings});
+    ASSERT_EQ(f.form().RunState, 4);
+    EXPECT_TRUE(boxes.messages.empty()) << boxes.messages[0].text;
+    EXPECT_EQ(f.form().Text(kIdStatusLabel2),
+              "in two-phase mode.\nAlso written: acme.json, redo.reg, undo.reg, folder copies");
+    const tracking::RunDescription run = f.form().DescribeRun();
+    EXPECT_EQ(run.jsonName, program / "acme.json");
+    EXPECT_EQ(run.htmlName, "");
+    EXPECT_EQ(run.redoRegName, program / "redo.reg");
+    EXPECT_EQ(run.undoRegName, program / "undo.reg");
+    EXPECT_EQ(run.captureFolder, program / "copies");
+    // The boxes stay as they were, for the next run of the wizard.
+    f.form().Close();
+    f.Pump();
+    EXPECT_EQ(settings.Text("Settings", "HtmlReport"), "1");
+    EXPECT_FALSE(settings.Text("Settings", "JsonReport").has_value());
 }
 
 TEST(ResumedRun, ClosedAtTheStripItStaysStoredAndAbortDiscardsIt) {

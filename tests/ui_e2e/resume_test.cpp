@@ -8,6 +8,7 @@
 #include "core/file_exists.h"
 #include "core/handles.h"
 #include "tests/support/console_run.h"
+#include "tests/support/file_fixtures.h"
 #include "tests/support/line_diff.h"
 #include "tests/support/unix_link.h"
 #include "tests/ui_driver/input.h"
@@ -60,6 +61,15 @@ std::optional<std::string> RunOnceCommand() {
 void EndSession() {
     testsupport::ProgramRun shutdown = testsupport::RunProgram("wineboot.exe --end-session");
     EXPECT_EQ(shutdown.exitCode, 0u) << shutdown.err;
+}
+
+// The drive rows of the settings key, as many as a machine can have.
+std::vector<std::pair<int32_t, std::string>> StoredDriveRows() {
+    tracking::SettingsKey key;
+    std::vector<std::pair<int32_t, std::string>> rows;
+    for (const tracking::StoredDrive& drive : tracking::ReadSettings(key, 26).drives)
+        rows.emplace_back(drive.state, drive.folder);
+    return rows;
 }
 
 class TwoPhaseRun : public WindowRun {
@@ -355,6 +365,62 @@ TEST_F(TwoPhaseRun, AResumedRunWatchesItsOwnRootsAfterADriveLetterWasAdded) {
     FinishInWindow(reportName, "in two-phase mode.", -1);
     testsupport::RunUnixShell("rm -f " + letter);
     ExpectTheReportOfTrack(reportName);
+}
+
+// The files `before` was given are the run's: finished in the window, it
+// writes them, its strip names them first, and the undo file gives back the
+// whole of a long value from the full data the before-pictures kept. The
+// stored drive rows name a drive the machine no longer has: the window shows
+// its defaults, and its close after the report leaves the stored rows as
+// they were.
+TEST_F(TwoPhaseRun, OutputsGivenToBeforeAreWrittenWhenTheWindowFinishes) {
+    Installer("--prepare " + InstallerWork() + " --long-value");
+    const std::string reportName = scratch / "two-phase.rpt";
+    const std::string redo = scratch / "redo.reg";
+    const std::string undo = scratch / "undo.reg";
+    const std::string capture = scratch / "capture";
+    testsupport::ProgramRun before = testsupport::RunProgram(
+        Cli("before " + CliChoices() + " --report " + Quoted(reportName) + " --redo-reg " +
+            Quoted(redo) + " --undo-reg " + Quoted(undo) + " --capture " + Quoted(capture)));
+    ASSERT_EQ(before.exitCode, 0u) << before.err;
+    EXPECT_TRUE(core::IsExistingFile(testsupport::BuiltProgram("REGDAT$$.$$1")));
+    {
+        const DWORD drives = ::GetLogicalDrives();
+        char letter = 'd';
+        while (drives & (1u << (letter - 'a'))) ++letter;
+        tracking::SettingsKey key;
+        key.WriteString(tracking::kWatchDirSection, "d0", std::string(1, letter) + ":\\");
+    }
+    const auto rows = StoredDriveRows();
+    Installer(InstallerWork() + " --long-value");
+    {
+        SentrixWindow window =
+            SentrixWindow::OnStoredSettings(Quoted(SentrixWindow::ProgramPath()));
+        EXPECT_TRUE(HasText(window[ui::kIdStatusLabel2],
+                            "in two-phase mode.\nAlso written: redo.reg, undo.reg, folder capture"));
+        ReportAndClose(window, reportName);
+    }
+    EXPECT_FALSE(SurvivalSectionExists());
+    EXPECT_EQ(StoredDriveRows(), rows);
+    ExpectNoWorkFile();
+    EXPECT_FALSE(core::IsExistingFile(testsupport::BuiltProgram("REGDAT$$.$$1")));
+
+    // The .reg files are UTF-16; all their characters here are ASCII.
+    auto text = [](const std::string& file) {
+        const std::string wide = testsupport::ReadFileBytes(file);
+        std::string narrow;
+        for (size_t i = 2; i < wide.size(); i += 2) narrow += wide[i];
+        return narrow;
+    };
+    const std::string undoText = text(undo);
+    const std::string redoText = text(redo);
+    EXPECT_NE(undoText.find("\"Change\"=\"old\"\r\n"), std::string::npos);
+    EXPECT_NE(redoText.find("\"Change\"=\"new\"\r\n"), std::string::npos);
+    std::string whole = "\"Long\"=hex:11";
+    for (int i = 1; i < 40000; ++i) whole += ",11";
+    EXPECT_NE(undoText.find(whole + "\r\n"), std::string::npos);
+    for (const char* name : {"manifest.json", "undo.cmd"})
+        EXPECT_TRUE(core::IsExistingFile(capture + "\\" + name)) << name;
 }
 
 TEST_F(TwoPhaseRun, AShutdownWithNothingToResumeStoresNoRestart) {
