@@ -50,45 +50,40 @@ ul.overview { columns: 2; padding-left: 1.2em; }
 // the browser lays out a chunk only when it is in view. Each chunk's rows are
 // read and lower-cased once, at load, into one text, a line per row (a typed
 // text holds no line break, so a match never spans two rows), and the script
-// keeps no element of a row. A keystroke searches each group's text, then
-// each chunk's; it folds away a group or a chunk with no match as a whole,
-// leaving what is inside as it is, and in the other chunks touches only the
-// rows whose state changes: the work follows what changes on the screen, not
-// the size of the page. A chunk out of view is sized by its shown rows.
+// keeps no element of a row. A keystroke searches every chunk's text, folds
+// away a group or a chunk with no match as a whole, leaving what is inside as
+// it is, and in the other chunks touches only the rows whose state changes:
+// the browser's work follows what changes on the screen, not the size of the
+// page. A chunk out of view is sized by its shown rows.
 // Printing opens every section.
 const std::string_view kHtmlScript = R"js(
 (function () {
   var box = document.getElementById('filter');
-  function part(element, size, text) {
-    return { element: element, size: size, text: text, count: size, folded: false };
-  }
   function readChunk(element) {
     var body = element.querySelector('tbody'), texts = [], i;
     for (i = 0; i < body.rows.length; i++) texts.push(body.rows[i].textContent.toLowerCase());
-    var chunk = part(element, texts.length, texts.join('\n'));
-    var starts = new Int32Array(texts.length + 1), at = 0;
-    for (i = 0; i < texts.length; i++) {
+    var size = texts.length, starts = new Int32Array(size + 1), at = 0;
+    for (i = 0; i < size; i++) {
       starts[i] = at;
       at += texts[i].length + 1;
     }
-    starts[texts.length] = at;
-    chunk.body = body;
-    chunk.starts = starts;
-    chunk.shown = new Uint8Array(chunk.size).fill(1);
-    chunk.hits = new Uint8Array(chunk.size);
-    element.style.containIntrinsicBlockSize = chunk.size * 1.8 + 'em';
-    return chunk;
+    starts[size] = at;
+    element.style.containIntrinsicBlockSize = size * 1.8 + 'em';
+    return {
+      element: element, body: body, text: texts.join('\n'), starts: starts, size: size,
+      hits: new Uint8Array(size), shown: new Uint8Array(size).fill(1), count: size,
+      folded: false
+    };
   }
   var sections = [];
   document.querySelectorAll('details[data-total]').forEach(function (section) {
     var groups = [];
     section.querySelectorAll('.group').forEach(function (element) {
-      var chunks = Array.prototype.map.call(element.querySelectorAll('.chunk'), readChunk);
-      var group = part(element, 0, chunks.map(function (c) { return c.text; }).join('\n'));
-      group.chunks = chunks;
-      chunks.forEach(function (c) { group.size += c.size; });
-      group.count = group.size;
-      groups.push(group);
+      groups.push({
+        element: element,
+        chunks: Array.prototype.map.call(element.querySelectorAll('.chunk'), readChunk),
+        folded: false
+      });
     });
     sections.push({
       element: section,
@@ -103,7 +98,7 @@ const std::string_view kHtmlScript = R"js(
       part.folded = folded;
     }
   }
-  // Marks the chunk's rows that hold the needle; returns how many.
+  // Marks the chunk's rows that hold the needle in its hits; returns how many.
   function search(chunk, needle) {
     if (!needle) {
       chunk.hits.fill(1);
@@ -119,10 +114,10 @@ const std::string_view kHtmlScript = R"js(
     }
     return count;
   }
-  function applyToChunk(chunk, needle) {
-    var count = search(chunk, needle);
+  // Shows the chunk's rows as its hits say.
+  function show(chunk, count) {
     fold(chunk, count === 0);
-    if (count === 0) return 0;
+    if (count === 0) return;
     for (var i = 0; i < chunk.size; i++) {
       if (chunk.hits[i] !== chunk.shown[i]) {
         chunk.body.rows[i].hidden = !chunk.hits[i];
@@ -133,14 +128,13 @@ const std::string_view kHtmlScript = R"js(
       chunk.element.style.containIntrinsicBlockSize = count * 1.8 + 'em';
       chunk.count = count;
     }
-    return count;
   }
+  // A group with no match is folded as a whole, its chunks left as they are.
   function applyToGroup(group, needle) {
-    var count = 0;
-    if (!needle || group.text.indexOf(needle) >= 0) {
-      group.chunks.forEach(function (chunk) { count += applyToChunk(chunk, needle); });
-    }
+    var counts = group.chunks.map(function (chunk) { return search(chunk, needle); });
+    var count = counts.reduce(function (sum, n) { return sum + n; }, 0);
     fold(group, count === 0);
+    if (count !== 0) group.chunks.forEach(function (chunk, i) { show(chunk, counts[i]); });
     return count;
   }
   function apply() {
