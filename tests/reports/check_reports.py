@@ -122,7 +122,7 @@ class ShownRows(html.parser.HTMLParser):
             return
         attrs = dict(attrs)
         hidden = "hidden" in attrs or "folded" in (attrs.get("class") or "").split()
-        self.stack.append((tag, hidden or (self.stack and self.stack[-1][1])))
+        self.stack.append((tag, hidden or bool(self.stack and self.stack[-1][1])))
         if tag == "tr" and attrs.get("class") == "row":
             self.row = [self.stack[-1][1], ""]
 
