@@ -7,6 +7,7 @@
 #include "core/text_file.h"
 #include "core/utf8.h"
 #include "tracking/html_page.h"
+#include "tracking/html_rows.h"
 #include "tracking/html_text.h"
 #include "tracking/report_json_fields.h"
 #include "tracking/report_outputs.h"
@@ -45,15 +46,17 @@ std::string TypeCell(const json& entry) {
     return oldType + " &rarr; " + newType;
 }
 
+// A file's Old and New cells stay empty: its stamp is a digest for the
+// comparison only, and the pictures keep neither its size nor its time.
 std::string RecordRow(const json& entry) {
     const std::string change = Escaped(entry["change"]);
-    const char* oldPlain = entry["kind"] == "file" ? "oldStamp" : "oldValue";
-    const char* newPlain = entry["kind"] == "file" ? "newStamp" : "newValue";
+    const bool file = entry["kind"] == "file";
     std::string path = Escaped(entry["path"]);
     if (entry.contains("setAside")) path += "<br><i>" + Escaped(entry["setAside"]) + "</i>";
     return "<tr class=\"row\">" + Cell("<span class=\"" + change + "\">" + change + "</span>") +
-           Cell(path) + Cell(TypeCell(entry)) + Cell(SideData(entry, "old", oldPlain)) +
-           Cell(SideData(entry, "new", newPlain)) + "</tr>";
+           Cell(path) + Cell(TypeCell(entry)) +
+           Cell(file ? "" : SideData(entry, "old", "oldValue")) +
+           Cell(file ? "" : SideData(entry, "new", "newValue")) + "</tr>";
 }
 
 std::string SectionHead(const std::string& title, size_t count, bool open) {
@@ -110,13 +113,12 @@ public:
             for (const core::ChangeRecord& record : block.records) count += section.belongs(record);
             if (count == 0) continue;
             part_.WriteLine(SectionHead(section.title, count, true));
-            part_.WriteLine(
-                "<table><thead><tr><th>Change</th><th>Path</th><th>Type</th><th>Old</th>"
-                "<th>New</th></tr></thead><tbody>");
+            HtmlRows rows(part_, "records", {"Change", "Path", "Type", "Old", "New"});
             for (const core::ChangeRecord& record : block.records) {
-                if (section.belongs(record)) part_.WriteLine(RecordRow(RecordJson(block, record)));
+                if (section.belongs(record)) rows.Row(RecordRow(RecordJson(block, record)));
             }
-            part_.WriteLine("</tbody></table></details>");
+            rows.Finish();
+            part_.WriteLine("</details>");
         }
     }
 
@@ -187,9 +189,7 @@ private:
             if (category["count"].get<size_t>() == 0) continue;
             out.WriteLine(SectionHead(category["title"].get<std::string>(),
                                       category["count"].get<size_t>(), true));
-            out.WriteLine(
-                "<table><thead><tr><th>Change</th><th>Name</th><th>Path</th><th>Details</th>"
-                "</tr></thead><tbody>");
+            HtmlRows rows(out, "summary", {"Change", "Name", "Path", "Details"});
             for (const json& entry : category["items"]) {
                 std::string fields;
                 for (const json& field : entry["fields"]) {
@@ -197,12 +197,13 @@ private:
                               Escaped(field["value"]);
                 }
                 const std::string change = Escaped(entry["change"]);
-                out.WriteLine("<tr class=\"row\">" +
-                              Cell("<span class=\"" + change + "\">" + change + "</span>") +
-                              Cell(Escaped(entry["name"])) + Cell(Escaped(entry["path"])) +
-                              Cell(fields) + "</tr>");
+                rows.Row("<tr class=\"row\">" +
+                         Cell("<span class=\"" + change + "\">" + change + "</span>") +
+                         Cell(Escaped(entry["name"])) + Cell(Escaped(entry["path"])) +
+                         Cell(fields) + "</tr>");
             }
-            out.WriteLine("</tbody></table></details>");
+            rows.Finish();
+            out.WriteLine("</details>");
         }
         out.WriteLine("</section>");
     }

@@ -14,6 +14,8 @@ shows the summary and every section's count, and its filter narrows the rows.
     check_reports.py BIN_DIR SOURCE_DIR      (WINEPREFIX names the prefix)
 """
 import collections
+import html
+import html.parser
 import json
 import os
 import re
@@ -93,16 +95,57 @@ def check_json(report_json, report_txt, schema, label):
     return report
 
 
-def check_html(browser, html, scratch, label, needle, sections):
+def dump_dom(browser, page, scratch):
+    profile = tempfile.mkdtemp(dir=scratch)
+    result = subprocess.run(
+        [browser, "--headless", "--no-sandbox", "--disable-gpu",
+         "--disable-background-networking", "--disable-component-update", "--disable-sync",
+         "--no-first-run", f"--user-data-dir={profile}", "--dump-dom", "file://" + page],
+        capture_output=True, text=True, timeout=180)
+    return result.stdout
+
+
+class ShownRows(html.parser.HTMLParser):
+    """The text of each row of a page as the browser left it, and whether it
+    shows: a row is hidden by its own hidden attribute, or by a section, a
+    group or a chunk that is hidden or folded away."""
+
+    VOID = {"br", "input", "meta", "link", "img", "hr", "wbr"}
+
+    def __init__(self, dom):
+        super().__init__()
+        self.stack, self.rows, self.row = [], [], None
+        self.feed(dom)
+
+    def handle_starttag(self, tag, attrs):
+        if tag in self.VOID:
+            return
+        attrs = dict(attrs)
+        hidden = "hidden" in attrs or "folded" in (attrs.get("class") or "").split()
+        self.stack.append((tag, hidden or bool(self.stack and self.stack[-1][1])))
+        if tag == "tr" and attrs.get("class") == "row":
+            self.row = [self.stack[-1][1], ""]
+
+    def handle_endtag(self, tag):
+        if tag in self.VOID:
+            return
+        while self.stack and self.stack.pop()[0] != tag:
+            pass
+        if tag == "tr" and self.row is not None:
+            self.rows.append((not self.row[0], self.row[1]))
+            self.row = None
+
+    def handle_data(self, data):
+        if self.row is not None:
+            self.row[1] += data
+
+    def shown(self):
+        return [text for shows, text in self.rows if shows]
+
+
+def check_html(browser, html_page, scratch, label, needle, sections):
     def dump(fragment=""):
-        profile = tempfile.mkdtemp(dir=scratch)
-        result = subprocess.run(
-            [browser, "--headless", "--no-sandbox", "--disable-gpu",
-             "--disable-background-networking", "--disable-component-update", "--disable-sync",
-             "--no-first-run", f"--user-data-dir={profile}", "--dump-dom",
-             "file://" + html + fragment],
-            capture_output=True, text=True, timeout=180)
-        return result.stdout
+        return dump_dom(browser, html_page + fragment, scratch)
 
     dom = dump()
     check("What the install registered" in dom, f"{label}: the HTML shows the summary")
@@ -111,24 +154,79 @@ def check_html(browser, html, scratch, label, needle, sections):
     for title, count in sections:
         check(f"{title}<span class=\"count\">{count}</span>" in dom,
               f"{label}: the HTML shows section '{title}' with its count {count}")
-    total = len(re.findall(r'<tr class="row"', dom))
+    all_rows = ShownRows(dom)
+    total = len(all_rows.rows)
     shown_all = re.search(r'data-rows-shown="(\d+)"', dom)
-    check(shown_all is not None and int(shown_all.group(1)) == total and total > 0,
-          f"{label}: without a filter all {total} rows show (the page's script ran)")
+    check(shown_all is not None and int(shown_all.group(1)) == total == len(all_rows.shown())
+          and total > 0, f"{label}: without a filter all {total} rows show (the page's script ran)")
     filtered = dump("#filter=" + needle)
-    rows = re.findall(r'<tr class="row"( hidden="")?>(.*?)</tr>', filtered, re.S)
-    visible = [body for hidden, body in rows if not hidden]
+    visible = ShownRows(filtered).shown()
     shown = re.search(r'data-rows-shown="(\d+)"', filtered)
     check(0 < len(visible) < total and shown is not None and int(shown.group(1)) == len(visible),
           f"{label}: the filter '{needle}' narrows {total} rows to {len(visible)}")
-    check(all(needle.lower() in re.sub("<[^>]+>", "", body).lower() for body in visible),
-          f"{label}: every row the filter leaves holds '{needle}'")
+    check(visible == [t for t in all_rows.shown() if needle.lower() in t.lower()],
+          f"{label}: the filter leaves exactly the rows that hold '{needle}'")
     check(re.search(r'<span class="count">\d+ of \d+</span>', filtered) is not None,
           f"{label}: the filtered sections count 'N of M'")
     # A '%' that starts no escape is taken as typed, not an error that stops the script.
     percent = dump("#filter=100%")
     check(re.search(r'data-rows-shown="\d+"', percent) is not None,
           f"{label}: a filter of '100%' in the address still runs the page's script")
+
+
+MANY_FILES = 2500
+
+# Types each of the texts into the filter box of the loaded page in turn, as
+# a keystroke would (the value, then an input event), and after each keeps
+# the text of every row that shows (checkVisibility: not hidden, nor inside a
+# hidden or folded part), the count the page gives and the sections' counts.
+STEPS = """<script>
+(function () {
+  var box = document.getElementById('filter'), steps = [];
+  %s.forEach(function (text) {
+    box.value = text;
+    box.dispatchEvent(new Event('input'));
+    var rows = [];
+    document.querySelectorAll('tr.row').forEach(function (row) {
+      if (row.checkVisibility()) rows.push(row.textContent);
+    });
+    steps.push({text: text, rows: rows,
+                shown: document.body.getAttribute('data-rows-shown'),
+                counts: Array.prototype.map.call(document.querySelectorAll('.count'),
+                                                 function (c) { return c.textContent; })});
+  });
+  var out = document.createElement('pre');
+  out.id = 'steps';
+  out.textContent = JSON.stringify(steps);
+  document.body.appendChild(out);
+})();
+</script>
+"""
+
+
+def check_filter_steps(browser, page, scratch, label, texts):
+    """The filter over a page of many rows, typed in one text after another:
+    each time exactly the rows that hold the text show, whichever rows the
+    texts before hid or folded away."""
+    with open(page, encoding="utf-8") as f:
+        source = f.read()
+    every = [text for _, text in ShownRows(source).rows]
+    check(len(every) > MANY_FILES, f"{label}: the page has {len(every)} rows")
+    at = source.rfind("</body>")
+    stepped = os.path.join(scratch, "stepped.html")
+    with open(stepped, "w", encoding="utf-8") as f:
+        f.write(source[:at] + STEPS % json.dumps(texts) + source[at:])
+    found = re.search(r'<pre id="steps">(.*?)</pre>', dump_dom(browser, stepped, scratch), re.S)
+    if not check(found is not None, f"{label}: the filter's steps ran"):
+        return
+    for step in json.loads(html.unescape(found.group(1))):
+        wanted = [row for row in every if step["text"].lower() in row.lower()]
+        check(step["rows"] == wanted and step["shown"] == str(len(wanted)),
+              f"{label}: after '{step['text']}' exactly the {len(wanted)} rows that hold it "
+              f"show ({len(step['rows'])} show, the page counts {step['shown']})")
+        if step["text"]:
+            check(all(" of " in count for count in step["counts"]),
+                  f"{label}: after '{step['text']}' every section counts 'N of M'")
 
 
 def run_track(source, bin_dir, scratch, name, options, program):
@@ -160,10 +258,14 @@ def sample_installer_run(source, bin_dir, scratch, schema, browser):
     check(header["installExitCode"] == 0 and "sample_installer.exe" in header["installProgram"],
           "sample: the header names the install program and its exit code")
     with open(paths["html"], encoding="utf-8") as f:
-        html = f.read()
+        page = f.read()
     check("quietLookSeconds" not in header and "backgroundList" not in header and
-          "Background changes set aside" not in html,
+          "Background changes set aside" not in page,
           "sample: without a quiet look or a list neither header says anything of background")
+    stamps = [change[side] for change in report["changes"] if change["kind"] == "file"
+              for side in ("oldStamp", "newStamp") if side in change]
+    check(stamps and not any(f"<td>{stamp}</td>" in page for stamp in stamps),
+          f"sample: the HTML's file rows show none of the JSON's {len(stamps)} stamps")
     items = summary_items(report)
     uninstall = items["appsAndFeatures"]
     check(len(uninstall) == 1 and uninstall[0]["name"] == "SentrixE2E" and
@@ -231,7 +333,7 @@ def background_run(source, bin_dir, scratch, schema):
               "background: the HTML header has the text report's line")
 
 
-def two_phase_run(source, bin_dir, scratch, schema):
+def two_phase_run(source, bin_dir, scratch, schema, browser):
     """before, a change made by hand, after --json --html: the stored run's reports."""
     watched = os.path.join(scratch, "two-phase")
     os.makedirs(watched)
@@ -242,6 +344,10 @@ def two_phase_run(source, bin_dir, scratch, schema):
         return
     with open(os.path.join(watched, "by-hand.txt"), "w") as f:
         f.write("made between before and after\n")
+    # Enough files for a page of many chunks and groups of rows.
+    os.makedirs(os.path.join(watched, "many"))
+    for i in range(MANY_FILES):
+        open(os.path.join(watched, "many", f"many-{i:04}.txt"), "w").close()
     paths = {ext: os.path.join(scratch, f"two-phase.{ext}") for ext in ("rpt", "json", "html")}
     result = wine_run(source, cli, "after", "--report", win(paths["rpt"]), "--json",
                       win(paths["json"]), "--html", win(paths["html"]), timeout=800)
@@ -259,6 +365,10 @@ def two_phase_run(source, bin_dir, scratch, schema):
           "two-phase: the file made by hand is an added file record")
     check(os.path.getsize(paths["html"]) > 0 and not os.path.exists(paths["html"] + ".part"),
           "two-phase: the HTML report is written and its part file gone")
+    if browser:
+        check_filter_steps(browser, paths["html"], scratch, "two-phase",
+                           ["many-24", "many-0042", "9.txt", "", "no such name", "", "MANY-2",
+                            "many-"])
 
 
 MSI_SOURCE = """<?xml version="1.0" encoding="utf-8"?>
@@ -331,7 +441,7 @@ def main():
     try:
         sample_installer_run(source, bin_dir, scratch, schema, browser)
         background_run(source, bin_dir, scratch, schema)
-        two_phase_run(source, bin_dir, scratch, schema)
+        two_phase_run(source, bin_dir, scratch, schema, browser)
         msi_run(source, bin_dir, scratch, schema)
     finally:
         shutil.rmtree(scratch, ignore_errors=True)
