@@ -88,7 +88,8 @@ void WriteIniReport(core::TextWriter& out, Companions& companions, const RunDesc
                     SetAsideChanges& setAside, core::ChangeRecords& records) {
     CompareIni(run, ini, records);
     core::ChangeRecords aside;
-    background.SetAside(records, aside, setAside.overruled);
+    background.SetAside(records, aside, setAside.overruled,
+                        QuietLookBlockName(BlockKind::Ini, ini.item));
     const size_t leftOut = aside.size();
     if (!aside.empty()) setAside.ini.emplace_back(ini.item, std::move(aside));
     ini::WriteIniBlock(out, ini.item, records);
@@ -149,7 +150,8 @@ void WriteReport(const RunDescription& run, const WorkFileSet& files,
                  core::ChangeRecords& diskRecords) {
     const BackgroundRules background = BackgroundRulesOf(run, files);
     SetAsideChanges setAside;
-    background.SetAside(diskRecords, setAside.disk, setAside.overruled);
+    background.SetAside(diskRecords, setAside.disk, setAside.overruled,
+                        QuietLookBlockName(BlockKind::Disk));
     core::TextWriter out(run.reportName);
     Companions companions(run, files);
     const ReportTime time = ReportTimeOf(LocalNow(run));
@@ -172,7 +174,8 @@ void WriteReport(const RunDescription& run, const WorkFileSet& files,
             Release(records);
         }
         CompareRegistry(run, files, records);
-        background.SetAside(records, setAside.registry, setAside.overruled);
+        background.SetAside(records, setAside.registry, setAside.overruled,
+                            QuietLookBlockName(BlockKind::Registry));
         registry::WriteRegistryBlock(out, records);
         companions.Block(
             {BlockKind::Registry, {}, false, records, false, setAside.registry.size()});
