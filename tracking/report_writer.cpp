@@ -31,7 +31,9 @@ SYSTEMTIME LocalNow(const RunDescription& run) {
 // the summary gathered on the way.
 class Companions {
 public:
-    Companions(const RunDescription& run, const WorkFileSet& files) {
+    Companions(const RunDescription& run, const WorkFileSet& files)
+        : beforeFullData_(files.registryFullData[kBefore]),
+          afterFullData_(files.registryFullData[kAfter]) {
         if (!run.jsonName.empty()) outputs_.push_back(MakeJsonReport(run.jsonName));
         if (!run.htmlName.empty()) outputs_.push_back(MakeHtmlReport(run.htmlName));
         if (!run.captureFolder.empty()) outputs_.push_back(MakeCaptureOutput(run.captureFolder));
@@ -74,12 +76,15 @@ public:
     }
 
     void End() {
+        if (outputs_.empty()) return;
+        summary_.ShowFullData(beforeFullData_, afterFullData_);
         for (auto& output : outputs_) output->End(summary_);
     }
 
 private:
     std::vector<std::unique_ptr<ReportOutput>> outputs_;
     InstallSummary summary_;
+    std::string beforeFullData_, afterFullData_;  // the summary's values' full data
     size_t recordCount_ = 0;
 };
 

@@ -8,7 +8,11 @@ namespace tracking {
 
 // What one match stands for: a key (with chosen values on it or on named
 // subkeys as its fields), each value on a key, or a file below a folder.
-enum class SummaryUnit { Key, Value, File };
+// KeyByField is a key that only a field value on a named subkey makes an
+// item, and only when its name holds no dot (a ProgID without a dot is told
+// from the other keys beside it by its CLSID or CurVer; those with a dot are
+// other lines' ProgIDs and file types).
+enum class SummaryUnit { Key, Value, File, KeyByField };
 
 struct LocationPattern {
     std::string_view category;  // a category id of kSummaryCategories
