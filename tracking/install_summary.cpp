@@ -261,6 +261,22 @@ void InstallSummary::AddValue(size_t category, const LocationPattern& source,
     item.records.push_back(index);
 }
 
+void InstallSummary::AddNestedKey(size_t category, const LocationPattern& source,
+                                  size_t patternNames, const std::vector<std::string_view>& key,
+                                  const core::ChangeRecord& record, size_t index) {
+    if (!Contains(source.names, record.name)) return;
+    const std::string_view keyPath =
+        std::string_view(record.path).substr(0, record.path.size() - record.name.size() - 1);
+    const std::string name(keyPath.substr(JoinNames(key, patternNames).size() + 1));
+    bool created = false;
+    SummaryItem& item = ItemAt(category, std::string(keyPath), name, created);
+    item.change = record.change;
+    item.values.push_back({record.name, record.path, record.change != core::Change::Deleted,
+                           NewestType(record), NewestData(record)});
+    MakeFields(item, source.category, NoFullData(), NoFullData());
+    item.records.push_back(index);
+}
+
 void InstallSummary::AddKey(size_t category, const LocationPattern& source, size_t itemNames,
                             const std::vector<std::string_view>& key,
                             const core::ChangeRecord& record, size_t index) {
@@ -337,6 +353,11 @@ void InstallSummary::Add(BlockKind block, const core::ChangeRecord& record, size
         if (source.unit == SummaryUnit::Value) {
             if (isValue && key.size() == pattern.names.size())
                 AddValue(pattern.category, source, record, index);
+            continue;
+        }
+        if (source.unit == SummaryUnit::NestedKey) {
+            if (isValue && key.size() > pattern.names.size())
+                AddNestedKey(pattern.category, source, pattern.names.size(), key, record, index);
             continue;
         }
         AddKey(pattern.category, source, pattern.names.size(), key, record, index);

@@ -76,6 +76,9 @@ private:
                  size_t index);
     void AddValue(size_t category, const LocationPattern& source, const core::ChangeRecord& record,
                   size_t index);
+    void AddNestedKey(size_t category, const LocationPattern& source, size_t patternNames,
+                      const std::vector<std::string_view>& key, const core::ChangeRecord& record,
+                      size_t index);
     void AddKey(size_t category, const LocationPattern& source, size_t itemNames,
                 const std::vector<std::string_view>& key, const core::ChangeRecord& record,
                 size_t index);

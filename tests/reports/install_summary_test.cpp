@@ -66,6 +66,7 @@ std::vector<std::string> FoundIn(BlockKind block, const core::ChangeRecord& reco
 const std::string kHklmSoftware = "HKEY_LOCAL_MACHINE\\SOFTWARE";
 const std::string kUser = "HKEY_USERS\\S-1-5-21-1-2-3-1001";
 const std::string kControlSet = "HKEY_LOCAL_MACHINE\\SYSTEM\\ControlSet001";
+const std::string kTaskTree = "\\Microsoft\\Windows NT\\CurrentVersion\\Schedule\\TaskCache\\Tree";
 
 struct Case {
     const char* what;
@@ -137,11 +138,18 @@ TEST(InstallSummary, FindsEachCategoryAtItsLocationsAndNothingBesideThem) {
          BlockKind::Disk,
          File("C:\\Windows\\System32\\Tasks\\AcmeUpdate"),
          {"scheduledTasks: AcmeUpdate"}},
-        {"a TaskCache tree key",
+        {"a task's TaskCache tree key, by its Id",
          BlockKind::Registry,
-         Key(kHklmSoftware +
-             "\\Microsoft\\Windows NT\\CurrentVersion\\Schedule\\TaskCache\\Tree\\AcmeUpdate"),
+         Value(kHklmSoftware + kTaskTree + "\\AcmeUpdate", "Id", "{T}"),
          {"scheduledTasks: AcmeUpdate"}},
+        {"a task in a task folder, by its path below Tree",
+         BlockKind::Registry,
+         Value(kHklmSoftware + kTaskTree + "\\Acme\\Nightly", "Id", "{T}"),
+         {"scheduledTasks: Acme\\Nightly"}},
+        {"a task folder's key is no task",
+         BlockKind::Registry,
+         Key(kHklmSoftware + kTaskTree + "\\Acme"),
+         {}},
         {"an extension",
          BlockKind::Registry,
          Key(kHklmSoftware + "\\Classes\\.acme"),
