@@ -408,7 +408,7 @@ TEST(InstallSummary, AProgIdWithoutADotIsKnownByItsClsidOrCurVer) {
     const auto& items = summary.Categories()[5].items;
     ASSERT_EQ(items.size(), 1u);
     EXPECT_EQ(items[0].change, Change::Added);
-    EXPECT_EQ(items[0].records, (std::vector<size_t>{0, 1, 2, 3}));
+    EXPECT_EQ(items[0].records, (std::vector<size_t>{0, 1, 3}));  // as a COM class, not the subkey
     EXPECT_EQ(AllFields(summary), (std::vector<std::string>{"@=Acme file", "CLSID\\@={C}"}));
 }
 

@@ -3,7 +3,10 @@
 // of its own INI file and a registry value below HKEY_CURRENT_USER. Once the
 // trigger file exists it also creates a file of its own, once.
 //   background_writer FILE INI KEY TRIGGER LATEFILE
-// It runs until it is ended.
+// It runs until it is ended. With --once it writes FILE and a value Once
+// below HKEY_CURRENT_USER\KEY a single time and ends, as a program does that
+// runs once on its own while nothing is installing.
+//   background_writer --once FILE KEY
 
 #include <windows.h>
 
@@ -24,9 +27,28 @@ void WriteText(const char* path, const std::string& text) {
     ::CloseHandle(file);
 }
 
+bool SetTick(const char* key, const char* name, const std::string& text) {
+    HKEY handle = nullptr;
+    if (::RegCreateKeyExA(HKEY_CURRENT_USER, key, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &handle,
+                          nullptr) != ERROR_SUCCESS)
+        return false;
+    const bool set =
+        ::RegSetValueExA(handle, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
+                         static_cast<DWORD>(text.size() + 1)) == ERROR_SUCCESS;
+    ::RegCloseKey(handle);
+    return set;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 4 && std::string(argv[1]) == "--once") {
+        WriteText(argv[2], "once");
+        return SetTick(argv[3], "Once", "once") &&
+                       ::GetFileAttributesA(argv[2]) != INVALID_FILE_ATTRIBUTES
+                   ? 0
+                   : 1;
+    }
     if (argc != 6) return 2;
     const char* file = argv[1];
     const char* ini = argv[2];
@@ -40,13 +62,7 @@ int main(int argc, char** argv) {
         // the change out. Writes two seconds apart always show.
         WriteText(file, std::string(12 - text.size(), '0') + text);
         ::WritePrivateProfileStringA("Writer", "Tick", text.c_str(), ini);
-        HKEY handle = nullptr;
-        if (::RegCreateKeyExA(HKEY_CURRENT_USER, key, 0, nullptr, 0, KEY_SET_VALUE, nullptr,
-                              &handle, nullptr) == ERROR_SUCCESS) {
-            ::RegSetValueExA(handle, "Tick", 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
-                             static_cast<DWORD>(text.size() + 1));
-            ::RegCloseKey(handle);
-        }
+        SetTick(key, "Tick", text);
         if (Exists(trigger) && !Exists(late)) WriteText(late, "late");
         ::Sleep(500);
     }
