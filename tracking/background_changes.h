@@ -6,6 +6,7 @@
 
 #include "core/change_record.h"
 #include "tracking/background_list.h"
+#include "tracking/report_block.h"
 #include "tracking/run.h"
 
 #include <map>
@@ -17,6 +18,10 @@
 namespace tracking {
 
 inline constexpr std::string_view kQuietLookReason = "also changed while nothing was installing";
+// An entry that changed during the quiet look and not again: listed, though
+// the install's comparison does not show it.
+inline constexpr std::string_view kSeenInQuietLookReason =
+    "seen during the quiet look, before the install";
 
 // An entry's identity across pictures: what it is (file or folder, INI
 // section, INI key or device line, registry key, registry value), where (the
@@ -33,20 +38,30 @@ std::string ShippedBackgroundListPath();
 void ChooseBackground(RunDescription& run, unsigned long quietLookSeconds,
                       const std::string& listName);
 
-// The identities of the entries that changed during the quiet look, kept in
-// a work file between the phases.
+// The name a block's changes are kept under in the quiet look: "disk",
+// "registry", or "ini" and the INI file as listed.
+std::string QuietLookBlockName(BlockKind kind, const std::string& iniItem = {});
+
+// The entries that changed during the quiet look, by block, kept in a work
+// file between the phases.
 class QuietLookChanges {
 public:
-    void Add(const core::ChangeRecords& records);
+    // `block` as QuietLookBlockName gives it.
+    void Add(const core::ChangeRecords& records, const std::string& block = {});
     bool Contains(const core::ChangeRecord& record) const;
     size_t Size() const { return identities_.size(); }
+    // The block's records as the quiet look saw them; none for a work file of
+    // an earlier version, which kept the identities alone.
+    const core::ChangeRecords& RecordsOf(const std::string& block) const;
 
-    // One identity a line. Raises IoError.
+    // A first line that names the format, then one record a line. Raises IoError.
     void Save(const std::string& path) const;
+    // Reads the file Save writes, or one of identities alone. Raises IoError.
     static QuietLookChanges Load(const std::string& path);
 
 private:
     std::unordered_set<std::string> identities_;
+    std::map<std::string, core::ChangeRecords> blocks_;
 };
 
 // A list line that named changes where installers do their real work, which
@@ -69,9 +84,11 @@ struct BackgroundRules {
     std::string ReasonFor(const core::ChangeRecord& record, OverruledLines& overruled) const;
 
     // Moves every record that is background from `records` to the end of
-    // `setAside`, with its reason; the others keep their order.
+    // `setAside`, with its reason; the others keep their order. Then adds the
+    // quiet look's records of `block` (QuietLookBlockName; empty: none) that
+    // `records` did not hold, with kSeenInQuietLookReason.
     void SetAside(core::ChangeRecords& records, core::ChangeRecords& setAside,
-                  OverruledLines& overruled) const;
+                  OverruledLines& overruled, const std::string& block = {}) const;
 };
 
 }  // namespace tracking

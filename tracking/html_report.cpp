@@ -12,6 +12,7 @@
 #include "tracking/report_json_fields.h"
 #include "tracking/report_outputs.h"
 #include "tracking/set_aside_report.h"
+#include "tracking/summary_data.h"
 
 #include <windows.h>
 
@@ -31,8 +32,16 @@ std::string Cell(const std::string& html) {
 }
 
 // A registry value side as "data", with its type beside it in the type cell.
+// Long data the pictures hold only as a digest for the comparison (a fold)
+// is said to be one, never shown as if it were the data.
 std::string SideData(const json& entry, const char* side, const char* plain) {
-    if (entry.contains(side)) return Escaped(entry[side]["data"]);
+    if (entry.contains(side)) {
+        const json& value = entry[side];
+        const json form = value.value("dataForm", json());
+        if (form == "folded" || form == "untracked")
+            return "<span class=\"none\">" + std::string(kDigestOnly) + "</span>";
+        return Escaped(value["data"]);
+    }
     if (entry.contains(plain)) return Escaped(entry[plain]);
     return {};
 }

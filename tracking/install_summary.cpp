@@ -1,13 +1,16 @@
 #include "tracking/install_summary.h"
 
+#include "core/file_exists.h"
 #include "core/text.h"
 #include "registry/value_data.h"
+#include "tracking/summary_data.h"
 #include "tracking/summary_patterns.h"
 
 #include <algorithm>
 #include <cctype>
 #include <map>
 #include <string_view>
+#include <unordered_set>
 
 namespace tracking {
 namespace {
@@ -66,6 +69,10 @@ const std::string& NewestData(const core::ChangeRecord& record) {
     return record.change == core::Change::Deleted ? record.oldData : record.newData;
 }
 
+uint32_t NewestType(const core::ChangeRecord& record) {
+    return record.change == core::Change::Deleted ? record.oldType : record.newType;
+}
+
 std::string JoinNames(const Names& names, size_t count) {
     std::string path;
     for (size_t i = 0; i < count; ++i) {
@@ -80,15 +87,11 @@ bool Contains(const Names& list, std::string_view name) {
                        [name](std::string_view entry) { return SameName(entry, name); });
 }
 
-bool IsText(const core::ChangeRecord& record) {
-    return registry::DataFormOf(record.oldType, record.oldData) == registry::DataForm::Text &&
-           registry::DataFormOf(record.newType, record.newData) == registry::DataForm::Text;
-}
-
 // A PATH-like value that changed: each entry added or removed, by itself.
-void AddListChanges(const core::ChangeRecord& record, std::vector<SummaryField>& fields) {
-    const Names before = SplitPath(record.oldData, ';');
-    const Names after = SplitPath(record.newData, ';');
+void AddListChanges(std::string_view oldList, std::string_view newList,
+                    std::vector<SummaryField>& fields) {
+    const Names before = SplitPath(oldList, ';');
+    const Names after = SplitPath(newList, ';');
     for (std::string_view entry : after) {
         if (!entry.empty() && !Contains(before, entry))
             fields.push_back({"added", std::string(entry)});
@@ -99,23 +102,55 @@ void AddListChanges(const core::ChangeRecord& record, std::vector<SummaryField>&
     }
 }
 
-void AddValueFields(const core::ChangeRecord& record, std::string_view category,
-                    std::vector<SummaryField>& fields) {
+// The value's sides an item shows, under the fields "data" (added or
+// deleted) or "old" and "new".
+void AddValueSides(const core::ChangeRecord& record, std::vector<SummaryValue>& values) {
+    auto side = [&record](const char* field, bool after) {
+        return SummaryValue{field, record.path, after, after ? record.newType : record.oldType,
+                            after ? record.newData : record.oldData};
+    };
     switch (record.change) {
         case core::Change::Added:
-            fields.push_back({"data", record.newData});
+            values.push_back(side("data", true));
             return;
         case core::Change::Deleted:
-            fields.push_back({"data", record.oldData});
+            values.push_back(side("data", false));
             return;
         default:
-            break;
+            values.push_back(side("old", false));
+            values.push_back(side("new", true));
     }
-    fields.push_back({"old", record.oldData});
-    fields.push_back({"new", record.newData});
-    if (category == "environment" && IsText(record) && SameName(record.name, "Path")) {
-        AddListChanges(record, fields);
+}
+
+// The fields an item shows: each value's data as far as it is known, and for
+// a changed PATH the folders added and removed.
+void MakeFields(SummaryItem& item, std::string_view category, const registry::FullValues& before,
+                const registry::FullValues& after) {
+    item.fields.clear();
+    std::optional<std::string> oldList, newList;
+    for (const SummaryValue& value : item.values) {
+        if (value.path.empty()) {
+            item.fields.push_back({value.field, value.text});
+            continue;
+        }
+        const std::optional<registry::FullValue> data =
+            SummaryDataOf(value.after ? after : before, value.path, value.type, value.text);
+        if (!data) {
+            item.fields.push_back({value.field, std::string(kDigestOnly)});
+            continue;
+        }
+        for (std::string& shown : ShownData(*data))
+            item.fields.push_back({value.field, std::move(shown)});
+        if (value.field == "old") oldList = StringOf(*data);
+        if (value.field == "new") newList = StringOf(*data);
     }
+    if (category == "environment" && SameName(item.name, "Path") && oldList && newList)
+        AddListChanges(*oldList, *newList, item.fields);
+}
+
+const registry::FullValues& NoFullData() {
+    static const registry::FullValues kNone;
+    return kNone;
 }
 
 struct CompiledPattern {
@@ -143,9 +178,18 @@ const std::vector<CompiledPattern>& CompiledPatterns() {
 
 }  // namespace
 
+// A key of a KeyByField line that is no item yet: what it gathered meanwhile.
+struct HeldKey {
+    bool keyRecord = false;  // the key's own record was seen, with this change
+    core::Change change = core::Change::Changed;
+    std::vector<size_t> records;
+    std::vector<SummaryValue> values;
+};
+
 // The items of each category by path, so that a record finds its item at once.
 struct ItemIndex {
     std::vector<std::map<std::string, size_t>> byPath;
+    std::map<std::pair<size_t, std::string>, HeldKey> held;  // by category and path
 };
 
 InstallSummary::InstallSummary() {
@@ -175,6 +219,118 @@ SummaryItem& InstallSummary::ItemAt(size_t category, const std::string& path, st
     return categories_[category].items[place->second];
 }
 
+void InstallSummary::DropFolders(size_t category, std::string_view path) {
+    auto& byPath = index_->byPath[category];
+    auto& items = categories_[category].items;
+    bool dropped = false;
+    for (size_t slash = path.find('\\'); slash != std::string_view::npos;
+         slash = path.find('\\', slash + 1)) {
+        const auto found = byPath.find(std::string(path.substr(0, slash)));
+        if (found == byPath.end()) continue;
+        items.erase(items.begin() + static_cast<std::ptrdiff_t>(found->second));
+        byPath.erase(found);
+        dropped = true;
+    }
+    if (!dropped) return;
+    for (size_t i = 0; i < items.size(); ++i) byPath[items[i].path] = i;
+}
+
+void InstallSummary::AddFile(size_t category, std::string_view tail,
+                             const core::ChangeRecord& record, size_t index) {
+    const size_t at = FindIgnoringCase(record.path, tail);
+    if (at == std::string_view::npos || at + tail.size() >= record.path.size()) return;
+    // The disk block lists a folder before what it holds: an item that this
+    // record lies below was a folder, not a file.
+    DropFolders(category, record.path);
+    bool created = false;
+    // Named by its path below the folder: a task in a task folder is "Folder\Task".
+    SummaryItem& item = ItemAt(category, record.path,
+                               std::string_view(record.path).substr(at + tail.size()), created);
+    item.change = record.change;
+    item.records.push_back(index);
+}
+
+void InstallSummary::AddValue(size_t category, const LocationPattern& source,
+                              const core::ChangeRecord& record, size_t index) {
+    if (!source.names.empty() && !Contains(source.names, record.name)) return;
+    bool created = false;
+    SummaryItem& item = ItemAt(category, record.path, record.name, created);
+    item.change = record.change;
+    AddValueSides(record, item.values);
+    MakeFields(item, source.category, NoFullData(), NoFullData());
+    item.records.push_back(index);
+}
+
+void InstallSummary::AddNestedKey(size_t category, const LocationPattern& source,
+                                  size_t patternNames, const std::vector<std::string_view>& key,
+                                  const core::ChangeRecord& record, size_t index) {
+    if (!Contains(source.names, record.name)) return;
+    const std::string_view keyPath =
+        std::string_view(record.path).substr(0, record.path.size() - record.name.size() - 1);
+    const std::string name(keyPath.substr(JoinNames(key, patternNames).size() + 1));
+    bool created = false;
+    SummaryItem& item = ItemAt(category, std::string(keyPath), name, created);
+    item.change = record.change;
+    item.values.push_back({record.name, record.path, record.change != core::Change::Deleted,
+                           NewestType(record), NewestData(record)});
+    MakeFields(item, source.category, NoFullData(), NoFullData());
+    item.records.push_back(index);
+}
+
+void InstallSummary::AddKey(size_t category, const LocationPattern& source, size_t itemNames,
+                            const std::vector<std::string_view>& key,
+                            const core::ChangeRecord& record, size_t index) {
+    const bool isValue = record.kind == core::EntryKind::RegistryValue;
+    const size_t depth = key.size() - itemNames;
+    // The key itself, a value on it, or a field value on a named subkey.
+    std::string field;
+    if (isValue && depth == 1) {
+        field = std::string(key.back()) + "\\" + record.name;
+        if (!Contains(source.names, field)) return;
+    } else if (depth != 0) {
+        return;
+    } else if (isValue && Contains(source.names, record.name)) {
+        field = record.name;
+    }
+    const std::string path = JoinNames(key, itemNames);
+    const std::string_view name = key[itemNames - 1];
+    HeldKey held;
+    if (source.unit == SummaryUnit::KeyByField) {
+        if (name.find('.') != std::string_view::npos) return;
+        const auto heldAt = index_->held.find({category, path});
+        if (depth == 0 && index_->byPath[category].count(path) == 0) {
+            HeldKey& holding = index_->held[{category, path}];
+            if (!isValue) holding.keyRecord = true, holding.change = record.change;
+            if (!field.empty())
+                holding.values.push_back({field, record.path,
+                                          record.change != core::Change::Deleted,
+                                          NewestType(record), NewestData(record)});
+            holding.records.push_back(index);
+            return;
+        }
+        if (heldAt != index_->held.end()) {
+            held = std::move(heldAt->second);
+            index_->held.erase(heldAt);
+        }
+    }
+    bool created = false;
+    SummaryItem& item = ItemAt(category, path, name, created);
+    if (created) {
+        if (source.category == "appsAndFeatures" && IsProductCode(item.name))
+            item.values.push_back({"ProductCode", "", true, 0, item.name});
+        if (held.keyRecord) item.change = held.change;
+        item.records = std::move(held.records);
+        for (SummaryValue& value : held.values) item.values.push_back(std::move(value));
+    }
+    if (!isValue) item.change = record.change;
+    if (!field.empty()) {
+        item.values.push_back({field, record.path, record.change != core::Change::Deleted,
+                               NewestType(record), NewestData(record)});
+    }
+    MakeFields(item, source.category, NoFullData(), NoFullData());
+    item.records.push_back(index);
+}
+
 void InstallSummary::Add(BlockKind block, const core::ChangeRecord& record, size_t index) {
     if (block == BlockKind::Ini) return;
     const bool isValue = record.kind == core::EntryKind::RegistryValue;
@@ -189,48 +345,43 @@ void InstallSummary::Add(BlockKind block, const core::ChangeRecord& record, size
         // A restart sign that goes away asks for no restart.
         if (source.category == "restartPending" && record.change == core::Change::Deleted)
             continue;
-        bool created = false;
         if (source.unit == SummaryUnit::File) {
-            if (block != BlockKind::Disk) continue;
-            const size_t at = FindIgnoringCase(record.path, source.path);
-            if (at == std::string_view::npos || at + source.path.size() >= record.path.size())
-                continue;
-            SummaryItem& item =
-                ItemAt(pattern.category, record.path, core::FileNamePart(record.path), created);
-            item.change = record.change;
-            item.records.push_back(index);
+            if (block == BlockKind::Disk) AddFile(pattern.category, source.path, record, index);
             continue;
         }
         if (block != BlockKind::Registry || !PrefixMatches(pattern.names, key)) continue;
-        const size_t depth = key.size() - pattern.names.size();
         if (source.unit == SummaryUnit::Value) {
-            if (!isValue || depth != 0) continue;
-            if (!source.names.empty() && !Contains(source.names, record.name)) continue;
-            SummaryItem& item = ItemAt(pattern.category, record.path, record.name, created);
-            item.change = record.change;
-            AddValueFields(record, source.category, item.fields);
-            item.records.push_back(index);
+            if (isValue && key.size() == pattern.names.size())
+                AddValue(pattern.category, source, record, index);
             continue;
         }
-        // A key: the key itself, a value on it, or a field value on a named subkey.
-        std::string field;
-        if (isValue && depth == 1) {
-            field = std::string(key.back()) + "\\" + record.name;
-            if (!Contains(source.names, field)) continue;
-        } else if (depth != 0) {
+        if (source.unit == SummaryUnit::NestedKey) {
+            if (isValue && key.size() > pattern.names.size())
+                AddNestedKey(pattern.category, source, pattern.names.size(), key, record, index);
             continue;
-        } else if (isValue && Contains(source.names, record.name)) {
-            field = record.name;
         }
-        const size_t itemNames = pattern.names.size();
-        SummaryItem& item =
-            ItemAt(pattern.category, JoinNames(key, itemNames), key[itemNames - 1], created);
-        if (created && source.category == "appsAndFeatures" && IsProductCode(item.name)) {
-            item.fields.push_back({"ProductCode", item.name});
+        AddKey(pattern.category, source, pattern.names.size(), key, record, index);
+    }
+}
+
+void InstallSummary::ShowFullData(const std::string& beforeFile, const std::string& afterFile) {
+    std::unordered_set<std::string> wanted[2];
+    for (const SummaryCategory& category : categories_) {
+        for (const SummaryItem& item : category.items) {
+            for (const SummaryValue& value : item.values) {
+                if (!value.path.empty()) wanted[value.after].insert(value.path);
+            }
         }
-        if (!isValue) item.change = record.change;
-        if (!field.empty()) item.fields.push_back({field, NewestData(record)});
-        item.records.push_back(index);
+    }
+    auto read = [&wanted](const std::string& file, bool after) {
+        if (wanted[after].empty() || file.empty() || !core::IsExistingFile(file))
+            return registry::FullValues();
+        return registry::ReadFullData(file, wanted[after]);
+    };
+    const registry::FullValues before = read(beforeFile, false);
+    const registry::FullValues after = read(afterFile, true);
+    for (SummaryCategory& category : categories_) {
+        for (SummaryItem& item : category.items) MakeFields(item, category.id, before, after);
     }
 }
 

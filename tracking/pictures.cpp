@@ -41,9 +41,12 @@ void RecordIni(const RunDescription& run, const IniWorkFiles& ini, Phase phase) 
 
 // The full data of the values that the registry snapshot folds is kept in a
 // phase whose side a .reg file restores: the before side for undo, the after
-// side for redo. A side file left from an earlier run would be taken for
-// this one's, so a phase that keeps none removes it.
+// side for redo; and on both sides for a JSON or HTML report, whose install
+// summary shows the data of the values it names. A side file left from an
+// earlier run would be taken for this one's, so a phase that keeps none
+// removes it.
 bool KeepsFullData(const RunDescription& run, Phase phase) {
+    if (!run.jsonName.empty() || !run.htmlName.empty()) return true;
     return !(phase == kBefore ? run.undoRegName : run.redoRegName).empty();
 }
 

@@ -56,16 +56,16 @@ QuietLookChanges ChangesDuringQuietLook(const RunDescription& run, const WorkFil
     QuietLookChanges changes;
     core::ChangeRecords records;
     CompareDisk(run, files, records);
-    changes.Add(records);
+    changes.Add(records, QuietLookBlockName(BlockKind::Disk));
     if (IsDosExeType(run.exeType)) return changes;
     for (const IniWorkFiles& ini : files.ini) {
         core::ChangeRecords().swap(records);
         CompareIni(run, ini, records);
-        changes.Add(records);
+        changes.Add(records, QuietLookBlockName(BlockKind::Ini, ini.item));
     }
     core::ChangeRecords().swap(records);
     CompareRegistry(run, files, records);
-    changes.Add(records);
+    changes.Add(records, QuietLookBlockName(BlockKind::Registry));
     return changes;
 }
 

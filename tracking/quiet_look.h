@@ -25,8 +25,8 @@ bool IsConsoleInstaller(const std::string& program, int32_t exeType);
 // Runs once the before-pictures are taken. Starts the harmless program
 // through the installer's launcher and waits for its end, waits the run's
 // quietLookSeconds with nothing started, then records the control pictures,
-// keeps the identity of every entry that changed since the before-pictures
-// in the quiet-look work file, and makes the control pictures the run's
+// keeps every entry that changed since the before-pictures in the
+// quiet-look work file, and makes the control pictures the run's
 // before-pictures. StartTime is taken anew at the end: what finished during
 // the quiet look is not the installer's. Aborted at any checkpoint; raises
 // IoError when a work file fails or the harmless program cannot start.

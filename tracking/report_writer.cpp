@@ -31,7 +31,9 @@ SYSTEMTIME LocalNow(const RunDescription& run) {
 // the summary gathered on the way.
 class Companions {
 public:
-    Companions(const RunDescription& run, const WorkFileSet& files) {
+    Companions(const RunDescription& run, const WorkFileSet& files)
+        : beforeFullData_(files.registryFullData[kBefore]),
+          afterFullData_(files.registryFullData[kAfter]) {
         if (!run.jsonName.empty()) outputs_.push_back(MakeJsonReport(run.jsonName));
         if (!run.htmlName.empty()) outputs_.push_back(MakeHtmlReport(run.htmlName));
         if (!run.captureFolder.empty()) outputs_.push_back(MakeCaptureOutput(run.captureFolder));
@@ -74,12 +76,15 @@ public:
     }
 
     void End() {
+        if (outputs_.empty()) return;
+        summary_.ShowFullData(beforeFullData_, afterFullData_);
         for (auto& output : outputs_) output->End(summary_);
     }
 
 private:
     std::vector<std::unique_ptr<ReportOutput>> outputs_;
     InstallSummary summary_;
+    std::string beforeFullData_, afterFullData_;  // the summary's values' full data
     size_t recordCount_ = 0;
 };
 
@@ -88,7 +93,8 @@ void WriteIniReport(core::TextWriter& out, Companions& companions, const RunDesc
                     SetAsideChanges& setAside, core::ChangeRecords& records) {
     CompareIni(run, ini, records);
     core::ChangeRecords aside;
-    background.SetAside(records, aside, setAside.overruled);
+    background.SetAside(records, aside, setAside.overruled,
+                        QuietLookBlockName(BlockKind::Ini, ini.item));
     const size_t leftOut = aside.size();
     if (!aside.empty()) setAside.ini.emplace_back(ini.item, std::move(aside));
     ini::WriteIniBlock(out, ini.item, records);
@@ -149,7 +155,8 @@ void WriteReport(const RunDescription& run, const WorkFileSet& files,
                  core::ChangeRecords& diskRecords) {
     const BackgroundRules background = BackgroundRulesOf(run, files);
     SetAsideChanges setAside;
-    background.SetAside(diskRecords, setAside.disk, setAside.overruled);
+    background.SetAside(diskRecords, setAside.disk, setAside.overruled,
+                        QuietLookBlockName(BlockKind::Disk));
     core::TextWriter out(run.reportName);
     Companions companions(run, files);
     const ReportTime time = ReportTimeOf(LocalNow(run));
@@ -172,7 +179,8 @@ void WriteReport(const RunDescription& run, const WorkFileSet& files,
             Release(records);
         }
         CompareRegistry(run, files, records);
-        background.SetAside(records, setAside.registry, setAside.overruled);
+        background.SetAside(records, setAside.registry, setAside.overruled,
+                            QuietLookBlockName(BlockKind::Registry));
         registry::WriteRegistryBlock(out, records);
         companions.Block(
             {BlockKind::Registry, {}, false, records, false, setAside.registry.size()});

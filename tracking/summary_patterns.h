@@ -8,7 +8,14 @@ namespace tracking {
 
 // What one match stands for: a key (with chosen values on it or on named
 // subkeys as its fields), each value on a key, or a file below a folder.
-enum class SummaryUnit { Key, Value, File };
+// KeyByField is a key that only a field value on a named subkey makes an
+// item, and only when its name holds no dot (a ProgID without a dot is told
+// from the other keys beside it by its CLSID or CurVer; those with a dot are
+// other lines' ProgIDs and file types). NestedKey is a key at any depth below
+// the path, named by its path below it, that a value of one of the names on
+// it makes an item, with that value's change (a task below TaskCache\Tree has
+// an Id; a task folder has none).
+enum class SummaryUnit { Key, Value, File, KeyByField, NestedKey };
 
 struct LocationPattern {
     std::string_view category;  // a category id of kSummaryCategories

@@ -2,6 +2,9 @@
 // locations, and leaves out what lies near them but is not one of them.
 
 #include "tracking/install_summary.h"
+#include "registry/full_data.h"
+#include "registry/value_data.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -63,6 +66,7 @@ std::vector<std::string> FoundIn(BlockKind block, const core::ChangeRecord& reco
 const std::string kHklmSoftware = "HKEY_LOCAL_MACHINE\\SOFTWARE";
 const std::string kUser = "HKEY_USERS\\S-1-5-21-1-2-3-1001";
 const std::string kControlSet = "HKEY_LOCAL_MACHINE\\SYSTEM\\ControlSet001";
+const std::string kTaskTree = "\\Microsoft\\Windows NT\\CurrentVersion\\Schedule\\TaskCache\\Tree";
 
 struct Case {
     const char* what;
@@ -134,11 +138,18 @@ TEST(InstallSummary, FindsEachCategoryAtItsLocationsAndNothingBesideThem) {
          BlockKind::Disk,
          File("C:\\Windows\\System32\\Tasks\\AcmeUpdate"),
          {"scheduledTasks: AcmeUpdate"}},
-        {"a TaskCache tree key",
+        {"a task's TaskCache tree key, by its Id",
          BlockKind::Registry,
-         Key(kHklmSoftware +
-             "\\Microsoft\\Windows NT\\CurrentVersion\\Schedule\\TaskCache\\Tree\\AcmeUpdate"),
+         Value(kHklmSoftware + kTaskTree + "\\AcmeUpdate", "Id", "{T}"),
          {"scheduledTasks: AcmeUpdate"}},
+        {"a task in a task folder, by its path below Tree",
+         BlockKind::Registry,
+         Value(kHklmSoftware + kTaskTree + "\\Acme\\Nightly", "Id", "{T}"),
+         {"scheduledTasks: Acme\\Nightly"}},
+        {"a task folder's key is no task",
+         BlockKind::Registry,
+         Key(kHklmSoftware + kTaskTree + "\\Acme"),
+         {}},
         {"an extension",
          BlockKind::Registry,
          Key(kHklmSoftware + "\\Classes\\.acme"),
@@ -267,6 +278,138 @@ TEST(InstallSummary, APathChangeListsEachFolderAddedAndRemoved) {
     EXPECT_EQ(fields,
               (std::vector<std::string>{"old=C:\\a;C:\\b;C:\\c", "new=C:\\a;C:\\Acme\\bin;C:\\c",
                                         "added=C:\\Acme\\bin", "removed=C:\\b"}));
+}
+
+// Every field of every item, as "name=value".
+std::vector<std::string> AllFields(const tracking::InstallSummary& summary) {
+    std::vector<std::string> fields;
+    for (const auto& category : summary.Categories()) {
+        for (const auto& item : category.items) {
+            for (const auto& field : item.fields) fields.push_back(field.name + "=" + field.value);
+        }
+    }
+    return fields;
+}
+
+// A value record as the comparison gives it: the snapshot's data text and
+// type number of each side (a fold from 17 bytes on, text up to 255).
+core::ChangeRecord SnapshotValue(const std::string& key, const std::string& name, DWORD type,
+                                 const std::string& oldData, const std::string& newData) {
+    core::ChangeRecord record =
+        Value(key, name, "", oldData.empty() ? Change::Added : Change::Changed);
+    auto text = [type](const std::string& data, uint32_t& number) {
+        const std::string line = registry::ValueDataText(type, data, '0');
+        const bool folded = line[1] != registry::TypeCharacter(type, false);
+        number = type + (folded ? registry::kFoldedTypeOffset : 0);
+        return line.substr(2);
+    };
+    record.newData = text(newData, record.newType);
+    if (!oldData.empty()) record.oldData = text(oldData, record.oldType);
+    return record;
+}
+
+TEST(InstallSummary, ValuesShowTheirFullDataOrSayTheyAreADigest) {
+    const std::string environment = kUser + "\\Environment";
+    const std::string session = kControlSet + "\\Control\\Session Manager";
+    std::string before, after;
+    for (int i = 0; i < 30; ++i) before += "C:\\Tools\\folder" + std::to_string(i) + ";";
+    after = before + "C:\\Acme\\bin";
+    before += "C:\\Old";
+    const std::string renames("\\??\\C:\\a.tmp\0\0\\??\\C:\\b.new\0!\\??\\C:\\b.dll\0\0", 42);
+    struct Case {
+        const char* what;
+        core::ChangeRecord record;
+        bool fullData;  // the side files hold the values' data
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"a PATH over 255 characters, itemised",
+         SnapshotValue(environment, "Path", REG_EXPAND_SZ, before + '\0', after + '\0'),
+         true,
+         {"old=" + before, "new=" + after, "added=C:\\Acme\\bin", "removed=C:\\Old"}},
+        {"the same without the side files",
+         SnapshotValue(environment, "Path", REG_EXPAND_SZ, before + '\0', after + '\0'),
+         false,
+         {"old=digest only", "new=digest only"}},
+        {"pending renames, each string by itself",
+         SnapshotValue(session, "PendingFileRenameOperations", REG_MULTI_SZ, "", renames),
+         true,
+         {"data=\\??\\C:\\a.tmp", "data=", "data=\\??\\C:\\b.new", "data=!\\??\\C:\\b.dll"}},
+        {"a short multi-string from the snapshot alone",
+         SnapshotValue(environment, "LIST", REG_MULTI_SZ, "", std::string("a\0b\0\0", 5)),
+         false,
+         {"data=a", "data=b"}},
+        {"a number",
+         SnapshotValue(environment, "N", REG_DWORD, "", std::string("\x2A\0\0\0", 4)),
+         false,
+         {"data=42"}},
+    };
+    for (const Case& c : cases) {
+        testsupport::TempDir dir;
+        registry::FullDataWriter beforeFile(dir / "before"), afterFile(dir / "after");
+        if (c.record.change == Change::Changed)
+            beforeFile.Add(c.record.path, REG_EXPAND_SZ, before + '\0');
+        afterFile.Add(c.record.path, c.record.name == "Path" ? REG_EXPAND_SZ : REG_MULTI_SZ,
+                      c.record.name == "Path" ? after + '\0' : renames);
+        beforeFile.Close();
+        afterFile.Close();
+        tracking::InstallSummary summary;
+        summary.Add(BlockKind::Registry, c.record, 0);
+        if (c.fullData) summary.ShowFullData(dir / "before", dir / "after");
+        EXPECT_EQ(AllFields(summary), c.expected) << c.what;
+    }
+}
+
+TEST(InstallSummary, ATaskIsNamedByItsPathBelowTasksAndAFolderIsNoTask) {
+    const std::string tasks = "C:\\windows\\system32\\Tasks\\";
+    tracking::InstallSummary summary;
+    size_t index = 0;
+    for (const std::string& path :
+         {tasks + "Vendor", tasks + "Vendor\\Nested", tasks + "Vendor\\Nested\\Update",
+          tasks + "Existing", tasks + "Existing\\Check", tasks + "Plain"}) {
+        summary.Add(BlockKind::Disk, File(path), index++);
+    }
+    EXPECT_EQ(Found(summary), (std::vector<std::string>{"scheduledTasks: Vendor\\Nested\\Update",
+                                                        "scheduledTasks: Existing\\Check",
+                                                        "scheduledTasks: Plain"}));
+}
+
+TEST(InstallSummary, AProgIdWithoutADotIsKnownByItsClsidOrCurVer) {
+    const std::string classes = kHklmSoftware + "\\Classes\\";
+    struct Case {
+        const char* what;
+        std::vector<core::ChangeRecord> records;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"with a CLSID",
+         {Key(classes + "AcmeFile"), Value(classes + "AcmeFile", "@", "Acme file"),
+          Key(classes + "AcmeFile\\CLSID"), Value(classes + "AcmeFile\\CLSID", "@", "{C}")},
+         {"progIds: AcmeFile"}},
+        {"with a CurVer on a key that was there",
+         {Value(classes + "AcmeFile\\CurVer", "@", "AcmeFile2")},
+         {"progIds: AcmeFile"}},
+        {"a key with a default value alone is none",
+         {Key(classes + "Folder"), Value(classes + "Folder", "@", "Folder")},
+         {}},
+        {"a key below CLSID is none",
+         {Value(classes + "CLSID\\{C}", "@", "x")},
+         {"comClasses: {C}"}},
+    };
+    for (const Case& c : cases) {
+        tracking::InstallSummary summary;
+        for (size_t i = 0; i < c.records.size(); ++i)
+            summary.Add(BlockKind::Registry, c.records[i], i);
+        EXPECT_EQ(Found(summary), c.expected) << c.what;
+    }
+    tracking::InstallSummary summary;
+    for (size_t i = 0; i < cases[0].records.size(); ++i)
+        summary.Add(BlockKind::Registry, cases[0].records[i], i);
+    const auto& items = summary.Categories()[5].items;
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].change, Change::Added);
+    EXPECT_EQ(items[0].records, (std::vector<size_t>{0, 1, 3}));  // as a COM class, not the subkey
+    EXPECT_EQ(AllFields(summary), (std::vector<std::string>{"@=Acme file", "CLSID\\@={C}"}));
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 namespace {
 
 using Kind = tracking::BackgroundList::Kind;
@@ -387,6 +389,49 @@ TEST(QuietLookChanges, ValueIdentityKeepsKeyAndNameApart) {
     EXPECT_TRUE(changes.Contains(below));
     EXPECT_FALSE(changes.Contains(named));
     EXPECT_FALSE(changes.Contains(KeyRecord(below.path)));
+}
+
+TEST(QuietLookChanges, TheWorkFileKeepsEachBlocksRecordsWholeAndReadsAnOlderOne) {
+    testsupport::TempDir dir;
+    core::ChangeRecord odd = ValueRecord("HKEY_USERS\\S\\X", "a\tb%41\r\n");
+    odd.change = core::Change::Changed;
+    odd.oldData = std::string("1\0%2", 5);
+    odd.newData = "100%";
+    odd.oldType = 1;
+    odd.newType = 23;
+    core::ChangeRecord line;
+    line.kind = core::EntryKind::IniKey;
+    line.path = "[386Enh]device";
+    line.root = "C:\\WINDOWS\\SYSTEM.INI";
+    line.name = "device";
+    line.newData = "x.386";
+    line.hasValue = true;
+    const std::string ini = tracking::QuietLookBlockName(tracking::BlockKind::Ini, line.root);
+    const std::string registry = tracking::QuietLookBlockName(tracking::BlockKind::Registry);
+    tracking::QuietLookChanges changes;
+    changes.Add({FileRecord("C:\\a.txt")}, tracking::QuietLookBlockName(tracking::BlockKind::Disk));
+    changes.Add({line}, ini);
+    changes.Add({odd}, registry);
+    changes.Save(dir / "quiet");
+    const tracking::QuietLookChanges loaded = tracking::QuietLookChanges::Load(dir / "quiet");
+    EXPECT_EQ(loaded.Size(), 3u);
+    ASSERT_EQ(loaded.RecordsOf(registry).size(), 1u);
+    const core::ChangeRecord& back = loaded.RecordsOf(registry)[0];
+    EXPECT_EQ(std::tie(back.kind, back.change, back.path, back.name, back.oldData, back.newData,
+                       back.oldType, back.newType),
+              std::tie(odd.kind, odd.change, odd.path, odd.name, odd.oldData, odd.newData,
+                       odd.oldType, odd.newType));
+    ASSERT_EQ(loaded.RecordsOf(ini).size(), 1u);
+    EXPECT_EQ(loaded.RecordsOf(ini)[0].root, line.root);
+    EXPECT_TRUE(loaded.RecordsOf(ini)[0].hasValue);
+    EXPECT_TRUE(loaded.Contains(odd));
+
+    // A stored run's file of an earlier version: identities alone.
+    const core::ChangeRecord plain = ValueRecord("HKEY_USERS\\S\\X", "Plain");
+    testsupport::WriteFileBytes(dir / "old", tracking::EntryIdentity(plain) + "\r\n");
+    const tracking::QuietLookChanges old = tracking::QuietLookChanges::Load(dir / "old");
+    EXPECT_TRUE(old.Contains(plain));
+    EXPECT_TRUE(old.RecordsOf(registry).empty());
 }
 
 TEST(BackgroundList, UnreadableListIsAnErrorNamingIt) {

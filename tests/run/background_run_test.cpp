@@ -211,9 +211,16 @@ TEST_P(BackgroundRun, WritersChangesAreSetAsideTheInstallersKeptAndNothingIsLost
     }
     EXPECT_TRUE(HoldsPart(parts.main, machineKey + "\\Installed"));
 
-    // Every entry of the comparison in exactly one place.
+    // Every entry of the comparison in exactly one place; besides them, the
+    // set-aside block lists what changed during the quiet look alone (a
+    // changed value's second line goes with its first).
     Lines written = parts.main;
-    for (const std::string& line : parts.aside) written.push_back(WithoutReason(line));
+    const std::string seenTag = "    [" + std::string(tracking::kSeenInQuietLookReason) + "]";
+    bool seenOnly = false;
+    for (const std::string& line : parts.aside) {
+        if (line != WithoutReason(line)) seenOnly = line.ends_with(seenTag);
+        if (!seenOnly) written.push_back(WithoutReason(line));
+    }
     Lines plain = PlainComparison(run, files);
     std::sort(written.begin(), written.end());
     std::sort(plain.begin(), plain.end());

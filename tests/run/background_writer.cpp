@@ -6,7 +6,10 @@
 //                 value below HKEY_CURRENT_USER, each with the next number;
 //   CONTROL\late  creates a file of its own, once.
 //   background_writer FILE INI KEY CONTROL LATEFILE
-// It runs until it is ended.
+// It runs until it is ended. With --once it writes FILE and a value Once
+// below HKEY_CURRENT_USER\KEY a single time and ends, as a program does that
+// runs once on its own while nothing is installing.
+//   background_writer --once FILE KEY
 
 #include <windows.h>
 
@@ -22,7 +25,7 @@ bool Exists(const std::string& path) {
 // minutes ahead of the clock, so that every rewrite has a later time than
 // the one before, however quickly the rewrites come, and is newer than any
 // picture taken.
-void WriteText(const std::string& path, const std::string& text, unsigned long tick) {
+void WriteText(const std::string& path, const std::string& text, unsigned long tick = 0) {
     HANDLE file = ::CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,
                                 nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return;
@@ -41,24 +44,34 @@ void WriteText(const std::string& path, const std::string& text, unsigned long t
     ::CloseHandle(file);
 }
 
+bool SetTick(const std::string& key, const char* name, const std::string& text) {
+    HKEY handle = nullptr;
+    if (::RegCreateKeyExA(HKEY_CURRENT_USER, key.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr,
+                          &handle, nullptr) != ERROR_SUCCESS)
+        return false;
+    const bool set =
+        ::RegSetValueExA(handle, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
+                         static_cast<DWORD>(text.size() + 1)) == ERROR_SUCCESS;
+    ::RegCloseKey(handle);
+    return set;
+}
+
 void Tick(const std::string& file, const std::string& ini, const std::string& key,
           unsigned long tick) {
     const std::string text = std::to_string(tick);
     // Always the same size: only the content and the time tell the rewrite.
     WriteText(file, std::string(12 - text.size(), '0') + text, tick);
     ::WritePrivateProfileStringA("Writer", "Tick", text.c_str(), ini.c_str());
-    HKEY handle = nullptr;
-    if (::RegCreateKeyExA(HKEY_CURRENT_USER, key.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr,
-                          &handle, nullptr) == ERROR_SUCCESS) {
-        ::RegSetValueExA(handle, "Tick", 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
-                         static_cast<DWORD>(text.size() + 1));
-        ::RegCloseKey(handle);
-    }
+    SetTick(key, "Tick", text);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 4 && std::string(argv[1]) == "--once") {
+        WriteText(argv[2], "once");
+        return SetTick(argv[3], "Once", "once") && Exists(argv[2]) ? 0 : 1;
+    }
     if (argc != 6) return 2;
     const std::string file = argv[1];
     const std::string ini = argv[2];
@@ -73,7 +86,7 @@ int main(int argc, char** argv) {
             ::DeleteFileA(tickRequest.c_str());
         }
         if (Exists(lateRequest)) {
-            if (!Exists(late)) WriteText(late, "late", 0);
+            if (!Exists(late)) WriteText(late, "late");
             ::DeleteFileA(lateRequest.c_str());
         }
         // The requests are looked for, not waited on with a time in mind.

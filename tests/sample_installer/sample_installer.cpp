@@ -7,7 +7,7 @@
 //                    [--reg HKCU|HKLM\PATH] [--child-delay MS]
 //                    [--linger-until FILE] [--wait-until FILE] [--exit-code N]
 //                    [--register NAME] [--long-value] [--product NAME]
-//                    [--rewrite FILE SIZE FILETIME]...
+//                    [--summary-data NAME] [--rewrite FILE SIZE FILETIME]...
 //
 // With --child-delay the program starts a copy of itself that waits MS
 // milliseconds before it installs, and ends at once: an installer that
@@ -31,7 +31,12 @@
 // view, a Startup shortcut, a font for the user alone, a package in
 // Windows\Installer, and the signs of a pending restart (a pending file
 // operation, a RunOnce value, Component Based Servicing\RebootPending and
-// Windows Update's RebootRequired).
+// Windows Update's RebootRequired). --summary-data NAME writes what the install
+// summary must show in full or name aright (--prepare sets the state before
+// it): the user's PATH, 603 characters before and 600 after, one folder in
+// another's place; PendingFileRenameOperations with a rename and a
+// deletion; a task file in a new nested task folder and one in a task folder
+// that was there before; and a ProgID without a dot.
 //
 // Started with no arguments, a copy reads them, one a line, from the file of
 // its own name with ".args" in place of ".exe", when there is one: the demo
@@ -51,7 +56,8 @@ namespace {
 struct Options {
     bool prepare = false;
     std::string dir, ini, systemIni, reg, registerName, productName;
-    bool longValue = false;  // --long-value
+    std::string summaryName;  // --summary-data
+    bool longValue = false;   // --long-value
     int childDelay = -1;
     int delay = 0;
     std::string lingerUntil;  // --linger-until: the file that ends the lingering copy
@@ -390,6 +396,59 @@ void Product(const std::string& name, bool prepare) {
     ::RegCloseKey(key);
 }
 
+// The user's PATH before and after: "C:\NAME\folder01" to folder20 and a
+// last folder of p's that makes the PATH after 600 characters long; the
+// install puts "C:\NAME\added" in folder03's place.
+std::string SummaryPath(const std::string& name, bool after) {
+    std::string path;
+    for (int i = 1; i <= 20; ++i) {
+        char folder[16];
+        std::snprintf(folder, sizeof folder, "folder%02d", i);
+        path += "C:\\" + name + "\\" + (after && i == 3 ? std::string("added") : folder) + ";";
+    }
+    const std::string last = "C:\\" + name + "\\";
+    const size_t afterSize = path.size() - (after ? 0 : 3);  // "folder03" is 3 longer
+    return path + last + std::string(600 - afterSize - last.size(), 'p');
+}
+
+void SummaryData(const std::string& name, bool prepare) {
+    char system[MAX_PATH];
+    ::GetSystemDirectoryA(system, MAX_PATH);
+    const std::string tasks = std::string(system) + "\\Tasks\\";
+    const std::string nested = tasks + name + "\\Nested";
+    const std::string existing = tasks + name + " Existing";
+    const std::string progId = kClasses + name + "File";
+    if (prepare) {
+        ::DeleteFileA((nested + "\\Update").c_str());
+        ::RemoveDirectoryA(nested.c_str());
+        ::RemoveDirectoryA((tasks + name).c_str());
+        ::DeleteFileA((existing + "\\Check").c_str());
+        MakeFolders(existing);
+        ::RegDeleteTreeA(HKEY_LOCAL_MACHINE, progId.c_str());
+        DeleteValueIn(HKEY_LOCAL_MACHINE, kSessionManager, "PendingFileRenameOperations");
+        SetValueIn(HKEY_CURRENT_USER, "Environment", "Path", SummaryPath(name, false).c_str(),
+                   REG_EXPAND_SZ);
+        return;
+    }
+    SetValueIn(HKEY_CURRENT_USER, "Environment", "Path", SummaryPath(name, true).c_str(),
+               REG_EXPAND_SZ);
+    // A rename, then a deletion (its target empty).
+    const std::string folder = "\\??\\C:\\" + name + "\\";
+    const std::string renames[] = {folder + "new.dll", "!" + folder + "app.dll", folder + "old.dll",
+                                   ""};
+    std::string multi;
+    for (const std::string& entry : renames) multi += entry + '\0';
+    multi += '\0';
+    HKEY key = CreateKey(HKEY_LOCAL_MACHINE, kSessionManager);
+    SetValue(key, "PendingFileRenameOperations", REG_MULTI_SZ, multi.data(), multi.size());
+    ::RegCloseKey(key);
+    MakeFolders(nested);
+    WriteBytes(nested + "\\Update", "<Task/>\r\n");
+    WriteBytes(existing + "\\Check", "<Task/>\r\n");
+    SetValueIn(HKEY_LOCAL_MACHINE, progId, "", (name + " file").c_str());
+    SetValueIn(HKEY_LOCAL_MACHINE, progId + "\\CLSID", "", kProductCode);
+}
+
 Options Parse(int argc, char** argv) {
     Options options;
     for (int i = 1; i < argc; ++i) {
@@ -424,6 +483,8 @@ Options Parse(int argc, char** argv) {
             options.longValue = true;
         else if (arg == "--product")
             options.productName = next();
+        else if (arg == "--summary-data")
+            options.summaryName = next();
         else if (arg == "--exit-code")
             options.exitCode = std::stoi(next());
         else if (arg == "--rewrite") {
@@ -545,6 +606,7 @@ int main(int argc, char** argv) {
     if (!options.registerName.empty()) Register(options.registerName, options.dir, options.prepare);
     for (const Options::Rewrite& rewrite : options.rewrites) Rewrite(rewrite);
     if (!options.productName.empty()) Product(options.productName, options.prepare);
+    if (!options.summaryName.empty()) SummaryData(options.summaryName, options.prepare);
     if (!options.lingerUntil.empty()) LeaveCopyRunning(options.lingerUntil);
     if (!options.waitUntil.empty()) WaitForFile(options.waitUntil);
     return options.exitCode;

@@ -74,8 +74,11 @@ ProgramRun RunProgram(const std::string& commandLine, const std::string& current
         if (state != WAIT_TIMEOUT) break;
         if (feed && !fed && run.err.find(feed->after) != std::string::npos) {
             DWORD written = 0;
-            ::WriteFile(inWrite.Get(), feed->text.data(), static_cast<DWORD>(feed->text.size()),
-                        &written, nullptr);
+            if (!feed->text.empty()) {
+                ::WriteFile(inWrite.Get(), feed->text.data(), static_cast<DWORD>(feed->text.size()),
+                            &written, nullptr);
+            }
+            if (feed->then) feed->then();
             fed = true;
         }
     }

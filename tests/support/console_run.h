@@ -1,6 +1,7 @@
 #pragma once
 // Runs a console program and collects what it printed.
 
+#include <functional>
 #include <string>
 
 namespace testsupport {
@@ -12,10 +13,13 @@ struct ProgramRun {
 };
 
 // Typed into the program's standard input (a pipe) once its standard error
-// holds `after`.
+// holds `after`; `then`, when set, is called at that moment too (and the
+// program's pipes wait meanwhile), so that a test acts at a step the program
+// reports.
 struct InputFeed {
     std::string after;
     std::string text;
+    std::function<void()> then;
 };
 
 // Starts commandLine (program path quoted by the caller as needed) with
