@@ -8,6 +8,7 @@
 #include "tracking/platform.h"
 #include "tracking/report_name.h"
 #include "tracking/stored_run_discard.h"
+#include "tracking/work_folder.h"
 
 namespace cli {
 namespace {
@@ -40,7 +41,7 @@ tracking::RunDescription ResumedRun(const tracking::LoadedChoices& choices,
 tracking::RunDescription ConsoleRun(uint8_t trackMode) {
     tracking::RunDescription run;
     run.trackMode = trackMode;
-    run.programDir = core::ProgramDir();
+    run.programDir = tracking::ProgramWorkFolder();
     run.platformText = tracking::PlatformDescription();
     run.trackModeText = tracking::TrackModeText(trackMode);
     run.status = PrintStatus;
