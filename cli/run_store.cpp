@@ -10,6 +10,7 @@
 #include "tracking/settings.h"
 #include "tracking/settings_load.h"
 #include "tracking/stored_run.h"
+#include "tracking/work_folder.h"
 
 #include <algorithm>
 #include <cctype>
@@ -118,7 +119,7 @@ void EnsureSettingsKey() {
 }
 
 tracking::RunLock TakeRunLock() {
-    const std::string programDir = core::ProgramDir();
+    const std::string programDir = tracking::ProgramWorkFolder();
     tracking::RunLock lock = tracking::RunLock::TryTake(programDir);
     if (!lock.Held()) PrintMessage(tracking::RunLockBusyText(programDir));
     return lock;

@@ -6,13 +6,14 @@
 #include "tracking/platform.h"
 #include "tracking/resumed_run.h"
 #include "tracking/stored_run_discard.h"
+#include "tracking/work_folder.h"
 
 namespace cli {
 
 tracking::RunDescription ConsoleRun(uint8_t trackMode) {
     tracking::RunDescription run;
     run.trackMode = trackMode;
-    run.programDir = core::ProgramDir();
+    run.programDir = tracking::ProgramWorkFolder();
     run.platformText = tracking::PlatformDescription();
     run.trackModeText = tracking::TrackModeText(trackMode);
     run.status = PrintStatus;

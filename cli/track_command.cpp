@@ -19,6 +19,7 @@
 #include "tracking/report_destination.h"
 #include "tracking/report_writer.h"
 #include "tracking/run.h"
+#include "tracking/work_folder.h"
 
 #include <windows.h>
 
@@ -34,7 +35,7 @@ tracking::RunDescription DescribeRun(const TrackOptions& options) {
     run.ignoreList = options.ignore;
     run.exeType = options.exeType;
     run.trackMode = options.trackMode;
-    run.programDir = core::ProgramDir();
+    run.programDir = tracking::ProgramWorkFolder();
     run.reportName = options.report;
     run.description = options.description;
     run.platformText = tracking::PlatformDescription();

@@ -17,6 +17,7 @@
 #include "tracking/report_name.h"
 #include "tracking/run.h"
 #include "tracking/settings_load.h"
+#include "tracking/work_folder.h"
 
 #include <windows.h>
 
@@ -128,7 +129,8 @@ void CheckDescription(const std::string& description) {
 }
 
 void CheckReport(TrackOptions& options) {
-    tracking::WorkFileSet files = tracking::MakeWorkFileSet(core::ProgramDir(), options.iniFiles);
+    tracking::WorkFileSet files =
+        tracking::MakeWorkFileSet(tracking::ProgramWorkFolder(), options.iniFiles);
     options.existed = CheckRunOutputs({options.report, options.json, options.html, options.redoReg,
                                        options.undoReg, options.capture},
                                       files);
@@ -418,7 +420,8 @@ TrackOptions ParseTrackOptions(const Args& args, bool wantsProgram) {
     // write their INI blocks in one order.
     tracking::SortLikeListBox(options.iniFiles);
     if (options.ignore.empty()) options.ignore.push_back("HKEY_LOCAL_MACHINE\\ENUM\\ROOT");
-    if (options.report.empty()) options.report = tracking::NextFreeReportName(core::ProgramDir());
+    if (options.report.empty())
+        options.report = tracking::NextFreeReportName(tracking::ProgramWorkFolder());
     // A quiet look comes with the shipped list unless another (or none) is named.
     if (options.quietLookSeconds > 0 && !backgroundListGiven)
         options.backgroundList = tracking::ShippedBackgroundListPath();

@@ -12,11 +12,16 @@ namespace core {
 namespace {
 
 MessageBoxHook gHook;
+MessageTextLayout gLayout;
 
 }  // namespace
 
 MessageBoxHook SetMessageBoxHook(MessageBoxHook hook) {
     return std::exchange(gHook, std::move(hook));
+}
+
+void SetMessageTextLayout(MessageTextLayout layout) {
+    gLayout = std::move(layout);
 }
 
 bool HasMessageBoxHook() {
@@ -31,7 +36,9 @@ int ShowMessageBoxOwnedBy(HWND owner, const std::string& text, const std::string
                           unsigned flags) {
     if (gHook) return gHook(text, caption, flags);
     auto messageBox = LazyProc<decltype(::MessageBoxA)>("user32.dll", "MessageBoxA");
-    return messageBox ? messageBox(owner, text.c_str(), caption.c_str(), flags) : 0;
+    if (!messageBox) return 0;
+    const std::string shown = gLayout ? gLayout(owner, text) : text;
+    return messageBox(owner, shown.c_str(), caption.c_str(), flags);
 }
 
 MessageBoxHook StandardErrorMessageBox() {

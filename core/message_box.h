@@ -26,6 +26,11 @@ int ShowMessageBox(const std::string& text, const std::string& caption, unsigned
 int ShowMessageBoxOwnedBy(HWND owner, const std::string& text, const std::string& caption,
                           unsigned flags);
 
+// How a real box lays out its text (the window fits long names to the
+// screen); without one the text is shown as it is. A hook sees the text unchanged.
+using MessageTextLayout = std::function<std::string(HWND owner, const std::string& text)>;
+void SetMessageTextLayout(MessageTextLayout layout);
+
 // A hook that writes "caption: text" to standard error and answers IDOK.
 MessageBoxHook StandardErrorMessageBox();
 

@@ -177,4 +177,22 @@ void TextReader::Close() {
     file_.Reset();
 }
 
+std::string ReadWholeFile(const std::string& path) {
+    FileHandle file(::CreateFileW(LongPath(path).c_str(), GENERIC_READ,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) RaiseLastIoError(path);
+    std::string bytes;
+    std::vector<char> buffer(64 * 1024);
+    for (;;) {
+        DWORD got = 0;
+        if (!::ReadFile(file.Get(), buffer.data(), static_cast<DWORD>(buffer.size()), &got,
+                        nullptr)) {
+            RaiseLastIoError(path);
+        }
+        if (got == 0) return bytes;
+        bytes.append(buffer.data(), got);
+    }
+}
+
 }  // namespace core

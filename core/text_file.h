@@ -70,4 +70,7 @@ private:
     bool eof_ = false;
 };
 
+// The whole file's bytes, as they are. Raises IoError.
+std::string ReadWholeFile(const std::string& path);
+
 }  // namespace core

@@ -2,8 +2,8 @@
 
 #include "core/handles.h"
 #include "core/text.h"
-#include "core/text_file.h"
 #include "core/work_files.h"
+#include "tracking/list_file_text.h"
 #include "tracking/protected_places.h"
 
 #include <sddl.h>
@@ -123,14 +123,6 @@ std::string RegistryPatternRoot(std::string_view pattern) {
     throw BackgroundListError(name + ", line " + std::to_string(line) + ": " + why);
 }
 
-std::string ReadWholeFile(const std::string& path) {
-    core::TextReader reader(path);
-    std::string text;
-    std::string line;
-    while (reader.ReadLine(line)) text += line + "\n";
-    return text;
-}
-
 }  // namespace
 
 Placeholders MachinePlaceholders() {
@@ -237,7 +229,7 @@ std::vector<std::pair<Kind, std::string>> InstallerWorkPaths(const Placeholders&
 }
 
 BackgroundList BackgroundList::Load(const std::string& path, const Placeholders& placeholders) {
-    return Parse(ReadWholeFile(path), path, placeholders);
+    return Parse(ReadListFile(path), path, placeholders);
 }
 
 BackgroundList BackgroundList::Parse(std::string_view text, const std::string& name,

@@ -25,7 +25,7 @@ const ControlDesc kControls[] = {
      kNoWrap},
     {Kind::Label, kIdAboutNotice2, 64, 48, 241, 17, "files, INI files and the registry.", 0,
      kNoWrap},
-    {Kind::Label, kIdAboutNotice3, 64, 72, 241, 17, "Copyright Kestrelworks.", 0, kNoWrap},
+    {Kind::Label, kIdAboutNotice3, 64, 72, 241, 17, "Copyright 2026 Kestrelworks.", 0, kNoWrap},
     {Kind::Label, kIdAboutEdition, 64, 88, 241, 17, "US Edition", 0, kNoWrap},
     {Kind::Label, kIdAboutDate, 64, 104, 241, 17, "July 19, 1999", 0, kNoWrap},
     {Kind::Bevel, kIdAboutBevel1, 64, 128, 273, 9},

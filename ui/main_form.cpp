@@ -8,6 +8,7 @@
 #include "core/abort.h"
 #include "core/text.h"
 #include "tracking/platform.h"
+#include "tracking/work_folder.h"
 
 namespace ui {
 namespace {
@@ -78,7 +79,10 @@ void TForm1::FormCreate() {
     ExeType = 0;
     RunState = 0;
     SetText(kIdInstNameLabel, tracking::ExeTypeName(ExeType));
-    ProgramDir = options_.programPath.substr(0, options_.programPath.find_last_of("\\/") + 1);
+    // The work files' folder: the program's own, or the user's when that
+    // cannot be written (an installed copy started without rights).
+    ProgramDir = tracking::WorkFolder(
+        options_.programPath.substr(0, options_.programPath.find_last_of("\\/") + 1));
     notebookMain_->SetActivePage(kGetInfo);
     notebookSub_->SetActivePage(kIntroPage);
     SetText(kIdFpWinVerLabel, tracking::PlatformDescription());

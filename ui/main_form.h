@@ -174,7 +174,7 @@ public:
     std::uint8_t RunState = 0;
     tracking::ExeType ExeType = 0;
     std::uint8_t TrackMode = 1;
-    std::string ProgramDir;  // with a trailing backslash
+    std::string ProgramDir;  // the work folder (tracking::WorkFolder), with a trailing backslash
     std::string WindowsDir;  // with a trailing backslash
     std::string HelpFile;
     FILETIME StartTime{};

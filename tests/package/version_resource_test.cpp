@@ -58,6 +58,8 @@ TEST(VersionResource, EachReleasedProgramCarriesTheProjectVersion) {
     const Case cases[] = {
         {"sentrix.exe", "Sentrix installation tracker"},
         {"sentrix-cli.exe", "Sentrix installation tracker, console"},
+        {"sentrix-idle.exe", "Sentrix harmless start, window program"},
+        {"sentrix-idle-console.exe", "Sentrix harmless start, console program"},
     };
     const DWORD versionMs = (SENTRIX_VERSION_MAJOR << 16) | SENTRIX_VERSION_MINOR;
     const DWORD versionLs = SENTRIX_VERSION_PATCH << 16;
@@ -69,7 +71,7 @@ TEST(VersionResource, EachReleasedProgramCarriesTheProjectVersion) {
         EXPECT_EQ(resource.Text("ProductName"), "Sentrix") << c.file;
         EXPECT_EQ(resource.Text("FileDescription"), c.description) << c.file;
         EXPECT_EQ(resource.Text("CompanyName"), "Kestrelworks") << c.file;
-        EXPECT_EQ(resource.Text("LegalCopyright"), "Copyright Kestrelworks.") << c.file;
+        EXPECT_EQ(resource.Text("LegalCopyright"), "Copyright 2026 Kestrelworks.") << c.file;
         EXPECT_EQ(resource.Text("OriginalFilename"), c.file) << c.file;
         VS_FIXEDFILEINFO fixed = resource.Fixed();
         EXPECT_EQ(fixed.dwSignature, 0xFEEF04BDu) << c.file;

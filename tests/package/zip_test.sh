@@ -13,7 +13,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/package_test_lib.sh"
 
 # Exactly the release files, each the one the build made.
 listed=$(unzip -Z1 "$zip" | sort | tr '\n' ' ')
-release="README.txt background-list.txt sentrix-cli.exe sentrix-idle-console.exe sentrix-idle.exe sentrix.exe sentrix.hlp "
+release="LICENSE.txt README.txt background-list.txt sentrix-cli.exe sentrix-idle-console.exe sentrix-idle.exe sentrix.exe sentrix.hlp "
 check "the zip holds $release, not: $listed" [ "$listed" = "$release" ]
 tools=$(drive_c 'C:\Tools')
 mkdir -p "$tools"
@@ -22,8 +22,11 @@ for file in sentrix.exe sentrix-cli.exe sentrix.hlp sentrix-idle.exe sentrix-idl
   background-list.txt; do
   check "$file in the zip is the built one" cmp -s "$tools/$file" "$bin/$file"
 done
-check "README.txt has Windows line ends" \
-  [ "$(grep -c $'\r$' "$tools/README.txt")" -eq "$(wc -l <"$tools/README.txt")" ]
+for file in README.txt LICENSE.txt background-list.txt; do
+  check "$file has Windows line ends" \
+    [ "$(grep -c $'\r$' "$tools/$file")" -eq "$(wc -l <"$tools/$file")" ]
+done
+check "LICENSE.txt names the year and the maker" grep -q "^Copyright 2026 Kestrelworks"$'\r$' "$tools/LICENSE.txt"
 check "README.txt names the version" grep -q "^Sentrix $version"$'\r$' "$tools/README.txt"
 
 printed=$(wine 'C:\Tools\sentrix-cli.exe' --version | tr -d '\r')
@@ -62,7 +65,7 @@ check "the report file $zip_report exists" [ -f "$zip_report" ]
 check "no work file is left in C:\\Tools" \
   [ -z "$(ls "$tools" | grep -v -x -e README.txt -e sentrix.exe -e sentrix-cli.exe \
             -e sentrix.hlp -e sentrix-idle.exe -e sentrix-idle-console.exe \
-            -e background-list.txt -e "${report##*\\}")" ]
+            -e background-list.txt -e LICENSE.txt -e "${report##*\\}")" ]
 
 # The same run with the build's program, which the track tests check line by line.
 prepare

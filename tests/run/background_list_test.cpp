@@ -3,6 +3,7 @@
 #include "tests/support/file_fixtures.h"
 #include "tests/support/temp_dir.h"
 #include "tracking/background_changes.h"
+#include "tracking/list_file_text.h"
 
 #include <gtest/gtest.h>
 
@@ -451,6 +452,81 @@ TEST(BackgroundList, UnreadableListIsAnErrorNamingIt) {
     EXPECT_EQ(run.backgroundList->Entries().size(), 1u);
     EXPECT_EQ(run.backgroundListName, dir / "list.txt");
     EXPECT_EQ(run.quietLookSeconds, 5u);
+}
+
+// The text as UTF-16 bytes, little- or big-endian, ASCII only.
+std::string Utf16(std::string_view text, bool bigEndian) {
+    std::string bytes;
+    for (char c : text) {
+        bytes += bigEndian ? std::string{'\0', c} : std::string{c, '\0'};
+    }
+    return bytes;
+}
+
+TEST(BackgroundList, Utf16ListsAreReadAsUtf16WithOrWithoutMark) {
+    const std::string text =
+        "# saved as Unicode\r\nfile C:\\Scratch\\* | scratch\r\nregistry HKCU\\Volatile | v\r\n";
+    struct Case {
+        const char* what;
+        std::string bytes;
+        tracking::ListEncoding encoding;
+    };
+    const Case cases[] = {
+        {"LE with mark", "\xFF\xFE" + Utf16(text, false), tracking::ListEncoding::Utf16Le},
+        {"BE with mark", "\xFE\xFF" + Utf16(text, true), tracking::ListEncoding::Utf16Be},
+        {"LE without mark", Utf16(text, false), tracking::ListEncoding::Utf16Le},
+        {"BE without mark", Utf16(text, true), tracking::ListEncoding::Utf16Be},
+        {"ANSI", text, tracking::ListEncoding::EightBit},
+        {"UTF-8 with mark", "\xEF\xBB\xBF" + text, tracking::ListEncoding::EightBit},
+    };
+    testsupport::TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(tracking::DetectListEncoding(c.bytes), c.encoding);
+        testsupport::WriteFileBytes(dir / "list.txt", c.bytes);
+        tracking::RunDescription run;
+        tracking::ChooseBackground(run, 0, dir / "list.txt");
+        ASSERT_TRUE(run.backgroundList);
+        const auto& entries = run.backgroundList->Entries();
+        ASSERT_EQ(entries.size(), 2u);
+        EXPECT_EQ(entries[0].pattern, "C:\\SCRATCH\\*");
+        EXPECT_EQ(entries[0].line, 2u);
+        EXPECT_EQ(entries[1].reason, "v");
+    }
+}
+
+TEST(BackgroundList, ListsThatCannotBeReadAsTextAreRefusedByName) {
+    // U+0F00 lies in no ANSI code page.
+    const std::string tibetan = "\xFF\xFE" + Utf16("# ok\r\nfile C:\\", false) +
+                                std::string("\x00\x0F", 2) + Utf16(" | x\r\n", false);
+    struct Case {
+        const char* what;
+        std::string bytes;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"a character the code page lacks", tibetan, "line 2 holds a character"},
+        {"cut short", "\xFF\xFE" + Utf16("file C:\\A | a", false) + "f", "cut short"},
+        {"a lone surrogate", "\xFF\xFE" + Utf16("#", false) + std::string("\x00\xD8", 2),
+         "line 1 holds a broken character"},
+        {"zero bytes in 8-bit text", std::string("file C:\\A\0 | a\r\n", 15), "zero bytes"},
+    };
+    testsupport::TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // A UTF-8 code page spells every character.
+        if (&c == &cases[0] && ::GetACP() == CP_UTF8) continue;
+        testsupport::WriteFileBytes(dir / "list.txt", c.bytes);
+        tracking::RunDescription run;
+        try {
+            tracking::ChooseBackground(run, 0, dir / "list.txt");
+            ADD_FAILURE() << "the list was taken";
+        } catch (const tracking::BackgroundListError& e) {
+            const std::string message = e.what();
+            EXPECT_EQ(message.find(dir / "list.txt"), 0u) << message;
+            EXPECT_NE(message.find(c.says), std::string::npos) << message;
+        }
+    }
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 #include "ui/toolkit/application.h"
 
 #include "ui/toolkit/form.h"
+#include "ui/toolkit/message_text.h"
 #include "ui/toolkit/synchronize.h"
+
+#include "core/message_box.h"
 
 #include <commctrl.h>
 
@@ -19,6 +22,8 @@ void Application::Initialize() {
     // for the life of the program.
     LoadLibraryA("Msftedit.dll");
     InitializeSynchronize();
+    // The engines' boxes too keep long names within the screen.
+    core::SetMessageTextLayout(FitMessageToScreen);
 }
 
 HINSTANCE Application::Handle() const {

@@ -1,6 +1,7 @@
 #include "ui/toolkit/warning_box.h"
 
 #include "ui/toolkit/application.h"
+#include "ui/toolkit/message_text.h"
 
 #include "core/message_box.h"
 
@@ -28,7 +29,8 @@ void ShowWarning(HWND owner, const std::string& text, unsigned long helpContext)
     params.cbSize = sizeof(params);
     params.hwndOwner = owner;
     params.hInstance = App().Handle();
-    params.lpszText = text.c_str();
+    const std::string shown = FitMessageToScreen(owner, text);
+    params.lpszText = shown.c_str();
     params.lpszCaption = "Warning";
     params.dwStyle = kFlags;
     params.dwContextHelpId = helpContext;
