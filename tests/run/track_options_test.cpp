@@ -364,17 +364,6 @@ TEST(ReportDestination, TheProbeLeavesNothingBehindAndAnExistingFileAsItIs) {
     ::CloseHandle(held);
 }
 
-TEST(ReportDestination, APartialReportIsRemovedOnlyWhenTheRunMadeIt) {
-    TempDir dir;
-    testsupport::WriteFileBytes(dir / "made.rpt", "Installation report: \r\n");
-    tracking::DiscardPartialReport(dir / "made.rpt", false);
-    EXPECT_FALSE(testsupport::FileExists(dir / "made.rpt"));
-
-    testsupport::WriteFileBytes(dir / "was there.rpt", "Installation report: \r\n");
-    tracking::DiscardPartialReport(dir / "was there.rpt", true);
-    EXPECT_EQ(testsupport::ReadFileBytes(dir / "was there.rpt"), "");
-}
-
 TEST(ConsoleStatus, ALineIsCutOrPaddedToTheColumns) {
     struct Case {
         const char* text;

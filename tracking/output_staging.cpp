@@ -1,0 +1,119 @@
+#include "tracking/output_staging.h"
+
+#include "core/file_exists.h"
+#include "core/handles.h"
+#include "core/long_path.h"
+#include "core/text.h"
+
+#include <windows.h>
+
+#include <algorithm>
+
+namespace tracking {
+namespace {
+
+// Removes a folder of ours with everything in it, ignoring failures.
+void RemoveTree(const std::wstring& folder) {
+    WIN32_FIND_DATAW found;
+    {
+        core::FindHandle find(::FindFirstFileW((folder + L"\\*").c_str(), &found));
+        if (find) {
+            do {
+                const std::wstring name = found.cFileName;
+                if (name == L"." || name == L"..") continue;
+                const std::wstring path = folder + L"\\" + name;
+                if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+                    RemoveTree(path);
+                } else {
+                    ::SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+                    ::DeleteFileW(path.c_str());
+                }
+            } while (::FindNextFileW(find.Get(), &found));
+        }
+    }
+    ::RemoveDirectoryW(folder.c_str());
+}
+
+void Remove(const std::string& temporary, bool folder) {
+    if (folder) {
+        RemoveTree(core::LongPath(temporary));
+    } else {
+        ::DeleteFileW(core::LongPath(temporary).c_str());
+    }
+}
+
+bool NamesOrHolds(const std::string& temporary, const std::string& path) {
+    if (core::AsciiEqualNoCase(path, temporary)) return true;
+    return path.size() > temporary.size() && path[temporary.size()] == '\\' &&
+           core::AsciiEqualNoCase(path.substr(0, temporary.size()), temporary);
+}
+
+}  // namespace
+
+std::string StagingName(const std::string& destination) {
+    if (destination.empty()) return {};
+    std::string name = destination;
+    // A folder named with its backslash: the temporary lies beside it, not in it.
+    while (name.size() > 3 && (name.back() == '\\' || name.back() == '/')) name.pop_back();
+    return name + ".new";
+}
+
+OutputStaging::~OutputStaging() {
+    for (const Staged& staged : staged_) Remove(staged.temporary, staged.folder);
+}
+
+std::string OutputStaging::File(const std::string& destination, bool last) {
+    staged_.push_back({destination, StagingName(destination), false, last ? 2 : 1});
+    return staged_.back().temporary;
+}
+
+std::string OutputStaging::Folder(const std::string& destination) {
+    staged_.push_back({destination, StagingName(destination), true, 0});
+    return staged_.back().temporary;
+}
+
+void OutputStaging::Drop(const std::string& destination) {
+    auto found = std::find_if(staged_.begin(), staged_.end(), [&](const Staged& staged) {
+        return staged.destination == destination;
+    });
+    if (found == staged_.end()) return;
+    Remove(found->temporary, found->folder);
+    staged_.erase(found);
+}
+
+void OutputStaging::Commit() {
+    // The capture folder is the one that can have changed under the run (a
+    // file put there); the report, last, is what says the run is done.
+    std::stable_sort(staged_.begin(), staged_.end(),
+                     [](const Staged& a, const Staged& b) { return a.order < b.order; });
+    while (!staged_.empty()) {
+        const Staged& staged = staged_.front();
+        const std::wstring from = core::LongPath(staged.temporary);
+        const std::wstring to = core::LongPath(staged.destination);
+        if (staged.folder) {
+            // An empty folder goes, and the filled one takes its name; one that
+            // is not empty now stays, and the run's copies with it go.
+            if (core::IsExistingFolder(staged.destination) && !::RemoveDirectoryW(to.c_str())) {
+                const unsigned long code = ::GetLastError();
+                if (code == ERROR_DIR_NOT_EMPTY)
+                    throw core::IoError(code, staged.destination, "the capture folder is not empty");
+                throw core::IoError(code, staged.destination);
+            }
+            if (!::MoveFileExW(from.c_str(), to.c_str(), 0))
+                core::RaiseLastIoError(staged.destination);
+        } else if (!::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+            core::RaiseLastIoError(staged.destination);
+        }
+        staged_.erase(staged_.begin());
+    }
+}
+
+core::IoError OutputStaging::AboutDestination(const core::IoError& failure) const {
+    for (const Staged& staged : staged_) {
+        if (NamesOrHolds(staged.temporary, failure.Path()))
+            return core::IoError(failure.Code(), staged.destination, failure.what());
+    }
+    return failure;
+}
+
+}  // namespace tracking

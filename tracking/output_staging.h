@@ -1,0 +1,52 @@
+#pragma once
+// A run's outputs written under temporary names beside their destinations
+// and put in place together once every one of them is complete: a failure
+// or an abort leaves no half-written output, and every file that was there
+// before stays as it was.
+
+#include "core/io_error.h"
+
+#include <string>
+#include <vector>
+
+namespace tracking {
+
+// The temporary name of an output file or capture folder: beside it, with
+// ".new" added; empty for an empty name.
+std::string StagingName(const std::string& destination);
+
+class OutputStaging {
+public:
+    OutputStaging() = default;
+    // Removes every temporary not put in place, ignoring failures.
+    ~OutputStaging();
+    OutputStaging(const OutputStaging&) = delete;
+    OutputStaging& operator=(const OutputStaging&) = delete;
+
+    // The name to write the file `destination` under until Commit; `last`
+    // for the one put in place after all others (the text report).
+    std::string File(const std::string& destination, bool last = false);
+    // The name of the folder to fill in place of the capture folder
+    // `destination` (absent or empty) until Commit.
+    std::string Folder(const std::string& destination);
+    // Gives an output up: its temporary goes, its destination stays as it was.
+    void Drop(const std::string& destination);
+    // Puts every temporary in place, the capture folder first and the file
+    // staged as `last` at the end: a file replaces the one of its
+    // name; the capture folder, which must still be empty, is replaced by
+    // its temporary. Raises IoError naming the destination that failed.
+    void Commit();
+    // The failure of a temporary (or of a file in the temporary folder) told
+    // of its destination, which is what the user named; others as they are.
+    core::IoError AboutDestination(const core::IoError& failure) const;
+
+private:
+    struct Staged {
+        std::string destination, temporary;
+        bool folder = false;
+        int order = 1;  // 0 the folder, 1 a file, 2 the last file
+    };
+    std::vector<Staged> staged_;
+};
+
+}  // namespace tracking
