@@ -72,6 +72,10 @@ std::string OutputStaging::Folder(const std::string& destination) {
     return staged_.back().temporary;
 }
 
+void OutputStaging::WrittenThrough(const std::string& destination, const std::string& part) {
+    parts_.emplace_back(destination, part);
+}
+
 void OutputStaging::Drop(const std::string& destination) {
     auto found = std::find_if(staged_.begin(), staged_.end(), [&](const Staged& staged) {
         return staged.destination == destination;
@@ -112,6 +116,10 @@ core::IoError OutputStaging::AboutDestination(const core::IoError& failure) cons
     for (const Staged& staged : staged_) {
         if (NamesOrHolds(staged.temporary, failure.Path()))
             return core::IoError(failure.Code(), staged.destination, failure.what());
+    }
+    for (const auto& [destination, part] : parts_) {
+        if (core::AsciiEqualNoCase(part, failure.Path()))
+            return core::IoError(failure.Code(), destination, failure.what());
     }
     return failure;
 }

@@ -7,6 +7,7 @@
 #include "core/io_error.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tracking {
@@ -29,6 +30,9 @@ public:
     // The name of the folder to fill in place of the capture folder
     // `destination` (absent or empty) until Commit.
     std::string Folder(const std::string& destination);
+    // A further file the output `destination` is written through, removed
+    // by its writer: a failure there is told of `destination` too.
+    void WrittenThrough(const std::string& destination, const std::string& part);
     // Gives an output up: its temporary goes, its destination stays as it was.
     void Drop(const std::string& destination);
     // Puts every temporary in place, the capture folder first and the file
@@ -47,6 +51,7 @@ private:
         int order = 1;  // 0 the folder, 1 a file, 2 the last file
     };
     std::vector<Staged> staged_;
+    std::vector<std::pair<std::string, std::string>> parts_;  // destination, part
 };
 
 }  // namespace tracking

@@ -35,10 +35,12 @@ public:
     // Each written under its temporary name until the run puts them in place.
     Companions(const RunDescription& run, const WorkFileSet& files, OutputStaging& staging) {
         if (!run.jsonName.empty()) {
+            staging.WrittenThrough(run.jsonName, JsonPartName(run.jsonName));
             outputs_.push_back(
                 MakeJsonReport(staging.File(run.jsonName), JsonPartName(run.jsonName)));
         }
         if (!run.htmlName.empty()) {
+            staging.WrittenThrough(run.htmlName, HtmlPartName(run.htmlName));
             outputs_.push_back(
                 MakeHtmlReport(staging.File(run.htmlName), HtmlPartName(run.htmlName)));
         }
