@@ -62,13 +62,13 @@ OutputStaging::~OutputStaging() {
     for (const Staged& staged : staged_) Remove(staged.temporary, staged.folder);
 }
 
-std::string OutputStaging::File(const std::string& destination, bool last) {
-    staged_.push_back({destination, StagingName(destination), false, last ? 2 : 1});
+std::string OutputStaging::File(const std::string& destination) {
+    staged_.push_back({destination, StagingName(destination), false});
     return staged_.back().temporary;
 }
 
 std::string OutputStaging::Folder(const std::string& destination) {
-    staged_.push_back({destination, StagingName(destination), true, 0});
+    staged_.push_back({destination, StagingName(destination), true});
     return staged_.back().temporary;
 }
 
@@ -85,31 +85,69 @@ void OutputStaging::Drop(const std::string& destination) {
     staged_.erase(found);
 }
 
-void OutputStaging::Commit() {
-    // The capture folder is the one that can have changed under the run (a
-    // file put there); the report, last, is what says the run is done.
-    std::stable_sort(staged_.begin(), staged_.end(),
-                     [](const Staged& a, const Staged& b) { return a.order < b.order; });
-    while (!staged_.empty()) {
-        const Staged& staged = staged_.front();
-        const std::wstring from = core::LongPath(staged.temporary);
-        const std::wstring to = core::LongPath(staged.destination);
-        if (staged.folder) {
-            // An empty folder goes, and the filled one takes its name; one that
-            // is not empty now stays, and the run's copies with it go.
-            if (core::IsExistingFolder(staged.destination) && !::RemoveDirectoryW(to.c_str())) {
-                const unsigned long code = ::GetLastError();
-                if (code == ERROR_DIR_NOT_EMPTY)
-                    throw core::IoError(code, staged.destination, "the capture folder is not empty");
-                throw core::IoError(code, staged.destination);
-            }
-            if (!::MoveFileExW(from.c_str(), to.c_str(), 0))
-                core::RaiseLastIoError(staged.destination);
-        } else if (!::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING)) {
-            core::RaiseLastIoError(staged.destination);
-        }
-        staged_.erase(staged_.begin());
+namespace {
+
+// Puts one temporary in place. Raises IoError naming the destination.
+void Place(const std::string& temporary, const std::string& destination, bool folder,
+           bool existed) {
+    const std::wstring from = core::LongPath(temporary);
+    const std::wstring to = core::LongPath(destination);
+    if (!folder) {
+        if (!::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING))
+            core::RaiseLastIoError(destination);
+        return;
     }
+    // An empty folder goes and the filled one takes its name; one that is
+    // not empty now stays, and the run's copies go.
+    if (existed && !::RemoveDirectoryW(to.c_str())) {
+        const unsigned long code = ::GetLastError();
+        if (code == ERROR_DIR_NOT_EMPTY)
+            throw core::IoError(code, destination, "the capture folder is not empty");
+        throw core::IoError(code, destination);
+    }
+    if (!::MoveFileExW(from.c_str(), to.c_str(), 0)) {
+        const unsigned long code = ::GetLastError();
+        if (existed) ::CreateDirectoryW(to.c_str(), nullptr);
+        throw core::IoError(code, destination);
+    }
+}
+
+// Takes a placed temporary back to its name, and an empty folder back to
+// where it was; a replaced file stays replaced.
+void TakeBack(const std::string& temporary, const std::string& destination, bool folder,
+              bool existed) {
+    if (!folder && existed) return;
+    ::MoveFileExW(core::LongPath(destination).c_str(), core::LongPath(temporary).c_str(), 0);
+    if (folder && existed) ::CreateDirectoryW(core::LongPath(destination).c_str(), nullptr);
+}
+
+}  // namespace
+
+void OutputStaging::Commit() {
+    for (Staged& staged : staged_) {
+        staged.existed = staged.folder ? core::IsExistingFolder(staged.destination)
+                                       : core::IsExistingFile(staged.destination);
+    }
+    // The capture folder first: it is the one that can have changed under
+    // the run (a file put there). A file that replaces another last: it
+    // cannot be taken back.
+    auto rank = [](const Staged& staged) { return staged.folder ? 0 : staged.existed ? 2 : 1; };
+    std::stable_sort(staged_.begin(), staged_.end(),
+                     [&](const Staged& a, const Staged& b) { return rank(a) < rank(b); });
+    size_t placed = 0;
+    try {
+        for (; placed < staged_.size(); ++placed) {
+            const Staged& staged = staged_[placed];
+            Place(staged.temporary, staged.destination, staged.folder, staged.existed);
+        }
+    } catch (const core::IoError&) {
+        while (placed-- > 0) {
+            const Staged& staged = staged_[placed];
+            TakeBack(staged.temporary, staged.destination, staged.folder, staged.existed);
+        }
+        throw;
+    }
+    staged_.clear();
 }
 
 core::IoError OutputStaging::AboutDestination(const core::IoError& failure) const {

@@ -24,9 +24,8 @@ public:
     OutputStaging(const OutputStaging&) = delete;
     OutputStaging& operator=(const OutputStaging&) = delete;
 
-    // The name to write the file `destination` under until Commit; `last`
-    // for the one put in place after all others (the text report).
-    std::string File(const std::string& destination, bool last = false);
+    // The name to write the file `destination` under until Commit.
+    std::string File(const std::string& destination);
     // The name of the folder to fill in place of the capture folder
     // `destination` (absent or empty) until Commit.
     std::string Folder(const std::string& destination);
@@ -35,10 +34,12 @@ public:
     void WrittenThrough(const std::string& destination, const std::string& part);
     // Gives an output up: its temporary goes, its destination stays as it was.
     void Drop(const std::string& destination);
-    // Puts every temporary in place, the capture folder first and the file
-    // staged as `last` at the end: a file replaces the one of its
-    // name; the capture folder, which must still be empty, is replaced by
-    // its temporary. Raises IoError naming the destination that failed.
+    // Puts every temporary in place: the capture folder first (it must
+    // still be empty, and its temporary takes its place), then the files
+    // that are new, then those that replace a file of their name. Raises
+    // IoError naming the destination that failed, after taking back what was
+    // put in place before it (a replaced file cannot be given back, which is
+    // why those come last).
     void Commit();
     // The failure of a temporary (or of a file in the temporary folder) told
     // of its destination, which is what the user named; others as they are.
@@ -48,7 +49,7 @@ private:
     struct Staged {
         std::string destination, temporary;
         bool folder = false;
-        int order = 1;  // 0 the folder, 1 a file, 2 the last file
+        bool existed = false;  // the destination was there when Commit began
     };
     std::vector<Staged> staged_;
     std::vector<std::pair<std::string, std::string>> parts_;  // destination, part

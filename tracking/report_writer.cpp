@@ -148,7 +148,7 @@ void WriteStaged(const RunDescription& run, const WorkFileSet& files,
     const BackgroundRules background = BackgroundRulesOf(run, files);
     SetAsideChanges setAside;
     background.SetAside(diskRecords, setAside.disk, setAside.overruled);
-    core::TextWriter out(staging.File(run.reportName, /*last=*/true));
+    core::TextWriter out(staging.File(run.reportName));
     Companions companions(run, files, staging);
     const ReportTime time = ReportTimeOf(LocalNow(run));
     WriteReportHeader(out, run, time.local);

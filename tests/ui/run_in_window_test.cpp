@@ -223,10 +223,11 @@ TEST_F(WindowRun, AReportThatFailsAtTheEndIsWrittenToAnotherNameByInstallDoneAga
     EXPECT_FALSE(AnyWorkFileLeft());
 }
 
-// Another output than the report fails at the end: nothing is put in place,
-// the report of an earlier run stays as it was, the box is named, and
-// Install Done with another name finishes the run.
-TEST_F(WindowRun, AJsonReportThatFailsAtTheEndLeavesEveryFileAsItWas) {
+// Another output than the report fails at the end, after the JSON report
+// would be in place: nothing stays in place, the report of an earlier run
+// stays as it was, the box is named, and Install Done with another name
+// finishes the run.
+TEST_F(WindowRun, AnUndoFileThatFailsAtTheEndLeavesEveryFileAsItWas) {
     UseSampleInstaller();
     w().SetChecked(kIdCbJsonReport, true);
     w().SetChecked(kIdCbUndoReg, true);
@@ -236,18 +237,18 @@ TEST_F(WindowRun, AJsonReportThatFailsAtTheEndLeavesEveryFileAsItWas) {
     MessageCapture boxes;  // Finish asks nothing for a name seen on the summary
     f->Click(kIdBtnFinish);
     ASSERT_TRUE(PumpUntil([&] { return w().RunState == 6; }));
-    // After every check, a folder comes to stand where the JSON is to go.
+    // After every check, a folder comes to stand where the undo file is to go.
     const std::string base = report.substr(0, report.size() - 4);  // less ".RPT"
-    ASSERT_TRUE(::CreateDirectoryA((base + ".json").c_str(), nullptr));
+    ASSERT_TRUE(::CreateDirectoryA((base + ".undo.reg").c_str(), nullptr));
     f->Click(kIdBtnDone);
     ASSERT_EQ(boxes.messages.size(), 1u);
-    EXPECT_EQ(boxes.messages[0].text, base + ".json: File access denied");
+    EXPECT_EQ(boxes.messages[0].text, base + ".undo.reg: File access denied");
     EXPECT_EQ(w().RunState, 6);
     EXPECT_EQ(w().Text(kIdStatusLabel1), "The report was not written.");
     EXPECT_EQ(w().Text(kIdStatusLabel2),
-              "Install Done: choose another name; the JSON report is named after it.");
+              "Install Done: choose another name; the undo file is named after it.");
     EXPECT_EQ(testsupport::ReadFileBytes(report), "an earlier report");
-    for (const char* left : {".undo.reg", ".RPT.new", ".json.new", ".json.part", ".undo.reg.new"})
+    for (const char* left : {".json", ".RPT.new", ".json.new", ".json.part", ".undo.reg.new"})
         EXPECT_FALSE(testsupport::FileExists(base + left)) << left;
 
     const std::string second = program / "second.rpt";
