@@ -16,8 +16,7 @@
 #include "tracking/platform.h"
 #include "tracking/proc_done_thread.h"
 #include "tracking/quiet_look.h"
-#include "tracking/report_destination.h"
-#include "tracking/report_writer.h"
+#include "tracking/after_outcome.h"
 #include "tracking/run.h"
 #include "tracking/work_folder.h"
 
@@ -112,30 +111,28 @@ int RunTrack(const Args& args) {
     }
 
     run.installExitCode = finished.ExitCode();
+    tracking::AfterOutcome outcome;
     try {
-        if (tracking::RunAfterPhase(run, files) == tracking::PhaseEnd::Aborted) return AbortedRun();
-    } catch (const core::IoError& e) {
-        if (!tracking::IsReportOutput(run, e.Path())) throw;
-        tracking::DiscardPartialReport(run.reportName, options.existed.report);
-        tracking::DiscardCompanionReports(run, options.existed.json, options.existed.html,
-                                          options.existed.redoReg, options.existed.undoReg);
-        if (KeepRunForAfter(run, files, e)) {
+        outcome = tracking::FinishAfterPhase(run, files);
+    } catch (const core::CorruptSnapshot& e) {
+        // A picture damaged while the installer ran: no report from it, and
+        // the pictures stay for a look at what happened to them.
+        PrintMessage(e.Path() + ": " + e.what());
+        KeepRun(cleanup, files);
+        return kExitFailure;
+    }
+    if (outcome.end == tracking::AfterOutcome::End::Aborted) return AbortedRun();
+    if (outcome.KeepsPictures()) {
+        if (KeepRunForAfter(run, files, *outcome.failure)) {
             cleanup.Keep();
         } else {
             KeepRun(cleanup, files);
         }
         return kExitFailure;
-    } catch (const core::CorruptSnapshot& e) {
-        // A picture damaged while the installer ran: no report from it, and
-        // the pictures stay for a look at what happened to them.
-        tracking::DiscardPartialReport(run.reportName, options.existed.report);
-        PrintMessage(e.Path() + ": " + e.what());
-        KeepRun(cleanup, files);
-        return kExitFailure;
     }
     EndStatusLine();
     WarnIniFilesMissingThroughout(options);
-    return ReportWritten(run.reportName);
+    return ReportWritten(run.reportName, outcome);
 }
 
 }  // namespace cli

@@ -251,6 +251,11 @@ std::string CaptureFolderName(const std::string& name) {
 }
 
 std::string OptionOf(const tracking::RunOutput& output) {
+    if (output.temporary) {
+        return OptionOf({output.kind, output.path}) +
+               (output.kind == tracking::OutputKind::Capture ? "'s temporary folder"
+                                                             : "'s temporary file");
+    }
     switch (output.kind) {
         case tracking::OutputKind::Report: return "--report";
         case tracking::OutputKind::Json: return "--json";
@@ -291,8 +296,13 @@ void RefuseOutputClash(const RunOutputs& names) {
             throw UsageError("--capture " + second.path + " would hold the file of " +
                              OptionOf(first) + ", " + first.path);
         case tracking::OutputClash::Why::TemporaryExists:
-            throw UsageError("--html " + names.html + " writes its page through " + first.path +
-                             ", which exists already: move that file or choose another name");
+            if (first.kind == tracking::OutputKind::HtmlPart) {
+                throw UsageError("--html " + names.html + " writes its page through " +
+                                 first.path +
+                                 ", which exists already: move that file or choose another name");
+            }
+            throw UsageError(OptionOf({first.kind, ""}) + " is written through " + first.path +
+                             ", which exists already: move it or choose another name");
     }
 }
 

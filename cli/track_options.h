@@ -20,8 +20,7 @@
 
 namespace cli {
 
-// Which of a run's outputs had a file of its name before the run: a run that
-// fails removes only what it wrote itself.
+// Which of a run's outputs had a file of its name before the run.
 struct ExistingOutputs {
     bool report = false;
     bool json = false;

@@ -10,8 +10,7 @@
 #include "core/full_path.h"
 #include "core/io_error.h"
 #include "core/text_file.h"
-#include "tracking/report_destination.h"
-#include "tracking/report_writer.h"
+#include "tracking/after_outcome.h"
 #include "tracking/run.h"
 #include "tracking/stored_run.h"
 #include "tracking/stored_run_discard.h"
@@ -142,11 +141,10 @@ int RunAfter(const Args& args) {
 
     // The report is checked before the after-pictures: a name that cannot
     // work leaves the run stored, untouched, for another try.
-    ExistingOutputs existed;
     try {
-        existed = CheckRunOutputs({run.reportName, run.jsonName, run.htmlName, run.redoRegName,
-                                   run.undoRegName, run.captureFolder},
-                                  files);
+        CheckRunOutputs({run.reportName, run.jsonName, run.htmlName, run.redoRegName,
+                         run.undoRegName, run.captureFolder},
+                        files);
     } catch (const core::IoError& e) {
         PrintMessage(e.Path() + ": " + e.what());
         PrintMessage("the run stays stored; " + AfterHint(run, e.Path()));
@@ -155,27 +153,24 @@ int RunAfter(const Args& args) {
 
     // Until its report is written the run stays stored: a failure here (a
     // picture that cannot be read, a full disk) leaves it for another try.
-    tracking::PhaseEnd end;
+    tracking::AfterOutcome outcome;
     try {
-        end = tracking::RunAfterPhase(run, files);
-    } catch (const core::IoError& e) {
-        if (!tracking::IsReportOutput(run, e.Path())) throw;
-        tracking::DiscardPartialReport(run.reportName, existed.report);
-        tracking::DiscardCompanionReports(run, existed.json, existed.html, existed.redoReg,
-                                          existed.undoReg);
-        PrintMessage(e.Path() + ": " + e.what());
-        PrintMessage("the run stays stored; " + AfterHint(run, e.Path()));
-        return kExitFailure;
+        outcome = tracking::FinishAfterPhase(run, files);
     } catch (const core::CorruptSnapshot& e) {
         // A damaged picture gives no report; the run stays as it is, to be looked into.
-        tracking::DiscardPartialReport(run.reportName, existed.report);
         PrintMessage(e.Path() + ": " + e.what());
         PrintMessage("no report written; the run stays stored; " + DiscardHint());
         return kExitFailure;
     }
-    if (end == tracking::PhaseEnd::Aborted) return AbortedRun();
+    if (outcome.end == tracking::AfterOutcome::End::OutputFailed) {
+        const core::IoError& e = *outcome.failure;
+        PrintMessage(e.Path() + ": " + e.what());
+        PrintMessage("the run stays stored; " + AfterHint(run, e.Path()));
+        return kExitFailure;
+    }
+    if (outcome.end == tracking::AfterOutcome::End::Aborted) return AbortedRun();
     ForgetRun(key, files);
-    return ReportWritten(run.reportName);
+    return ReportWritten(run.reportName, outcome);
 }
 
 }  // namespace cli

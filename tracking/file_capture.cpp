@@ -322,7 +322,7 @@ public:
         CaptureFiles(folder_, roots_, block.records, block.leftOut);
     }
 
-    void End(const InstallSummary&) override {}
+    void End(const InstallSummary&, bool) override {}
 
 private:
     std::string folder_;

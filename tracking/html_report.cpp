@@ -92,8 +92,8 @@ std::string BlockTitle(const ReportBlock& block) {
 
 class HtmlReport : public ReportOutput {
 public:
-    explicit HtmlReport(const std::string& path)
-        : path_(path), partPath_(HtmlPartName(path)), part_(partPath_) {}
+    HtmlReport(const std::string& path, const std::string& partPath)
+        : path_(path), partPath_(partPath), part_(partPath_) {}
 
     ~HtmlReport() override {
         if (!finished_) {
@@ -131,10 +131,10 @@ public:
         }
     }
 
-    void End(const InstallSummary& summary) override {
+    void End(const InstallSummary& summary, bool incomplete) override {
         part_.Close();
         core::TextWriter out(path_);
-        WriteHead(out);
+        WriteHead(out, incomplete);
         WriteSummary(out, SummaryJson(summary));
         out.WriteLine("<section id=\"changes\">");
         core::TextReader in(partPath_);
@@ -148,7 +148,7 @@ public:
     }
 
 private:
-    void WriteHead(core::TextWriter& out) {
+    void WriteHead(core::TextWriter& out, bool incomplete) {
         const std::string title = "Installation report: " + Escaped(header_["description"]);
         out.WriteLine("<!DOCTYPE html>");
         out.WriteLine("<html lang=\"en\"><head><meta charset=\"utf-8\">");
@@ -180,6 +180,7 @@ private:
         }
         // The text report's line, word for word.
         if (!background_.empty()) item("Background", HtmlEscape(background_));
+        if (incomplete) item("Incomplete", "<strong>" + std::string(kHtmlIncomplete) + "</strong>");
         out.WriteLine("</dl>");
         out.WriteLine(
             "<div id=\"filterbox\"><input id=\"filter\" type=\"search\" placeholder=\"Filter "
@@ -231,8 +232,9 @@ std::string HtmlPartName(const std::string& htmlPath) {
     return htmlPath.empty() ? std::string() : htmlPath + ".part";
 }
 
-std::unique_ptr<ReportOutput> MakeHtmlReport(const std::string& path) {
-    return std::make_unique<HtmlReport>(path);
+std::unique_ptr<ReportOutput> MakeHtmlReport(const std::string& path,
+                                             const std::string& partPath) {
+    return std::make_unique<HtmlReport>(path, partPath.empty() ? HtmlPartName(path) : partPath);
 }
 
 }  // namespace tracking

@@ -1,5 +1,7 @@
 #include "tracking/output_clash.h"
 
+#include "tracking/output_staging.h"
+
 #include "core/file_exists.h"
 #include "core/full_path.h"
 #include "core/handles.h"
@@ -61,16 +63,22 @@ std::vector<RunOutput> RunOutputList(const std::string& report, const std::strin
                                      const std::string& html, const std::string& redoReg,
                                      const std::string& undoReg, const std::string& capture) {
     std::vector<RunOutput> outputs;
-    auto add = [&](OutputKind kind, const std::string& path) {
-        if (!path.empty()) outputs.push_back({kind, Trimmed(core::FullPathName(path))});
+    auto add = [&](OutputKind kind, const std::string& path, bool temporary = false) {
+        if (!path.empty())
+            outputs.push_back({kind, Trimmed(core::FullPathName(path)), temporary});
     };
-    add(OutputKind::Report, report);
-    add(OutputKind::Json, json);
-    add(OutputKind::Html, html);
+    auto staged = [&](OutputKind kind, const std::string& path) {
+        add(kind, path);
+        add(kind, StagingName(path.empty() ? path : core::FullPathName(path)), true);
+    };
+    staged(OutputKind::Report, report);
+    staged(OutputKind::Json, json);
+    add(OutputKind::Json, JsonPartName(json), true);
+    staged(OutputKind::Html, html);
     add(OutputKind::HtmlPart, HtmlPartName(html));
-    add(OutputKind::RedoReg, redoReg);
-    add(OutputKind::UndoReg, undoReg);
-    add(OutputKind::Capture, capture);
+    staged(OutputKind::RedoReg, redoReg);
+    staged(OutputKind::UndoReg, undoReg);
+    staged(OutputKind::Capture, capture);
     return outputs;
 }
 
@@ -100,10 +108,11 @@ std::optional<OutputClash> FindOutputClash(const std::vector<RunOutput>& outputs
                 return OutputClash{Why::InsideCapture, output, capture};
         }
     }
-    // The part file is the HTML writer's own: one of the user's by that name
-    // would be overwritten and then deleted.
+    // A temporary is the run's own: one of the user's by that name would be
+    // overwritten and then deleted or moved.
     for (const RunOutput& output : outputs) {
-        if (output.kind == OutputKind::HtmlPart && core::IsExistingFile(output.path))
+        if ((output.kind == OutputKind::HtmlPart || output.temporary) &&
+            (core::IsExistingFile(output.path) || core::IsExistingFolder(output.path)))
             return OutputClash{Why::TemporaryExists, output, output};
     }
     return std::nullopt;

@@ -234,8 +234,9 @@ public:
         written_ = true;
     }
 
-    void End(const InstallSummary&) override {
-        if (!written_) WriteEmptyRegFile(path_);
+    // An incomplete run gets no file: a partial undo is worse than none.
+    void End(const InstallSummary&, bool incomplete) override {
+        if (!written_ && !incomplete) WriteEmptyRegFile(path_);
     }
 
 private:

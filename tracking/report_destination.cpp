@@ -142,13 +142,4 @@ std::string ProbeCaptureFolder(const std::string& folder) {
     return {};
 }
 
-void DiscardPartialReport(const std::string& path, bool existedBefore) {
-    if (!existedBefore) {
-        ::DeleteFileA(path.c_str());
-        return;
-    }
-    core::FileHandle emptied(::CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                                           TRUNCATE_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-}
-
 }  // namespace tracking

@@ -1,6 +1,6 @@
 #pragma once
 // Checks on the report file's name and place, made before a run records
-// anything, and the clean-up of a report whose writing failed.
+// anything.
 
 #include "tracking/work_file_set.h"
 
@@ -34,10 +34,5 @@ bool ProbeReportDestination(const std::string& path);
 // empty. Returns why the folder is refused ("is a file", "is not empty"),
 // or empty. Raises IoError naming the folder when it cannot be made.
 std::string ProbeCaptureFolder(const std::string& folder);
-
-// After the report failed part-way: removes the file when the run created it,
-// or empties it when a file of that name existed before (never deleting what
-// was not ours). Failures are ignored.
-void DiscardPartialReport(const std::string& path, bool existedBefore);
 
 }  // namespace tracking

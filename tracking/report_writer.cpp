@@ -10,6 +10,7 @@
 #include "registry/registry_report.h"
 #include "tracking/background_changes.h"
 #include "tracking/block_comparisons.h"
+#include "tracking/output_staging.h"
 #include "tracking/report_destination.h"
 #include "tracking/report_outputs.h"
 #include "tracking/set_aside_report.h"
@@ -31,18 +32,28 @@ SYSTEMTIME LocalNow(const RunDescription& run) {
 // the summary gathered on the way.
 class Companions {
 public:
-    Companions(const RunDescription& run, const WorkFileSet& files)
+    // Each written under its temporary name until the run puts them in place.
+    Companions(const RunDescription& run, const WorkFileSet& files, OutputStaging& staging)
         : beforeFullData_(files.registryFullData[kBefore]),
           afterFullData_(files.registryFullData[kAfter]) {
-        if (!run.jsonName.empty()) outputs_.push_back(MakeJsonReport(run.jsonName));
-        if (!run.htmlName.empty()) outputs_.push_back(MakeHtmlReport(run.htmlName));
-        if (!run.captureFolder.empty()) outputs_.push_back(MakeCaptureOutput(run.captureFolder));
+        if (!run.jsonName.empty()) {
+            staging.WrittenThrough(run.jsonName, JsonPartName(run.jsonName));
+            outputs_.push_back(
+                MakeJsonReport(staging.File(run.jsonName), JsonPartName(run.jsonName)));
+        }
+        if (!run.htmlName.empty()) {
+            staging.WrittenThrough(run.htmlName, HtmlPartName(run.htmlName));
+            outputs_.push_back(
+                MakeHtmlReport(staging.File(run.htmlName), HtmlPartName(run.htmlName)));
+        }
+        if (!run.captureFolder.empty())
+            outputs_.push_back(MakeCaptureOutput(staging.Folder(run.captureFolder)));
         if (!run.redoRegName.empty()) {
-            outputs_.push_back(MakeRegFileOutput(run.redoRegName, RegFileKind::Redo,
+            outputs_.push_back(MakeRegFileOutput(staging.File(run.redoRegName), RegFileKind::Redo,
                                                  files.registryFullData[kAfter]));
         }
         if (!run.undoRegName.empty()) {
-            outputs_.push_back(MakeRegFileOutput(run.undoRegName, RegFileKind::Undo,
+            outputs_.push_back(MakeRegFileOutput(staging.File(run.undoRegName), RegFileKind::Undo,
                                                  files.registryFullData[kBefore]));
         }
     }
@@ -75,10 +86,10 @@ public:
         block({BlockKind::Registry, {}, false, changes.registry, true});
     }
 
-    void End() {
+    void End(bool incomplete) {
         if (outputs_.empty()) return;
         summary_.ShowFullData(beforeFullData_, afterFullData_);
-        for (auto& output : outputs_) output->End(summary_);
+        for (auto& output : outputs_) output->End(summary_, incomplete);
     }
 
 private:
@@ -119,21 +130,6 @@ void Release(core::ChangeRecords& records) {
 
 }  // namespace
 
-bool IsReportOutput(const RunDescription& run, const std::string& path) {
-    return OutputNamedBy(run, path).has_value();
-}
-
-void DiscardCompanionReports(const RunDescription& run, bool jsonExisted, bool htmlExisted,
-                             bool redoExisted, bool undoExisted) {
-    if (!run.jsonName.empty()) DiscardPartialReport(run.jsonName, jsonExisted);
-    if (!run.redoRegName.empty()) DiscardPartialReport(run.redoRegName, redoExisted);
-    if (!run.undoRegName.empty()) DiscardPartialReport(run.undoRegName, undoExisted);
-    if (!run.htmlName.empty()) {
-        DiscardPartialReport(run.htmlName, htmlExisted);
-        ::DeleteFileA(HtmlPartName(run.htmlName).c_str());
-    }
-}
-
 void WriteReportHeader(core::TextWriter& out, const RunDescription& run) {
     WriteReportHeader(out, run, LocalNow(run));
 }
@@ -151,14 +147,16 @@ void WriteReportHeader(core::TextWriter& out, const RunDescription& run, const S
     out.WriteLine("");
 }
 
-void WriteReport(const RunDescription& run, const WorkFileSet& files,
-                 core::ChangeRecords& diskRecords) {
+namespace {
+
+void WriteStaged(const RunDescription& run, const WorkFileSet& files,
+                 core::ChangeRecords& diskRecords, OutputStaging& staging) {
     const BackgroundRules background = BackgroundRulesOf(run, files);
     SetAsideChanges setAside;
     background.SetAside(diskRecords, setAside.disk, setAside.overruled,
                         QuietLookBlockName(BlockKind::Disk));
-    core::TextWriter out(run.reportName);
-    Companions companions(run, files);
+    core::TextWriter out(staging.File(run.reportName));
+    Companions companions(run, files, staging);
     const ReportTime time = ReportTimeOf(LocalNow(run));
     WriteReportHeader(out, run, time.local);
     companions.Begin(run, time);
@@ -191,10 +189,35 @@ void WriteReport(const RunDescription& run, const WorkFileSet& files,
     }
     // An abort once the report exists only cuts the registry comparison
     // short; the report must not pass for a whole one.
-    if (!IsDosExeType(run.exeType) && core::AbortFlag() == -1)
-        out.WriteLine(std::string(kRegistryComparisonStopped));
+    const bool incomplete = RegistryComparisonStopped(run);
+    if (incomplete) out.WriteLine(std::string(kRegistryComparisonStopped));
     out.Close();
-    companions.End();
+    companions.End(incomplete);
+    if (incomplete) {
+        // A partial undo is worse than none: the files that act on the
+        // changes are not written, and the capture's copies go.
+        for (const std::string* name : {&run.redoRegName, &run.undoRegName, &run.captureFolder})
+            if (!name->empty()) staging.Drop(*name);
+    }
+}
+
+}  // namespace
+
+bool RegistryComparisonStopped(const RunDescription& run) {
+    return !IsDosExeType(run.exeType) && core::AbortFlag() == -1;
+}
+
+void WriteReport(const RunDescription& run, const WorkFileSet& files,
+                 core::ChangeRecords& diskRecords) {
+    OutputStaging staging;
+    try {
+        WriteStaged(run, files, diskRecords, staging);
+        staging.Commit();
+    } catch (const core::IoError& failure) {
+        // The user named the output, not its temporary; the temporaries go
+        // with `staging`.
+        throw staging.AboutDestination(failure);
+    }
 }
 
 }  // namespace tracking

@@ -11,6 +11,7 @@
 #include "ui/toolkit/page_stack.h"
 
 #include "core/lists.h"
+#include "tracking/after_outcome.h"
 #include "tracking/clean_registry.h"
 #include "tracking/drive_rows.h"
 #include "tracking/exe_type.h"
@@ -260,7 +261,8 @@ private:
     void ForgetStoredRun();
     // A failure ended a phase: the strip says so instead of the last step.
     void ShowRunStopped(const std::exception& failure);
-    void ReportNotWritten(std::uint8_t waitingState, const std::exception& failure);
+    void ReportNotWritten(std::uint8_t waitingState, const tracking::AfterOutcome& outcome);
+    void ShowIncomplete(const tracking::AfterOutcome& outcome);
 
     MainFormOptions options_;
     std::unique_ptr<toolkit::PageStack> notebookMain_;

@@ -4,6 +4,7 @@
 // The phases themselves are the run's own routines, shared with sentrix-cli.
 
 #include "ui/main_form.h"
+#include "ui/output_labels.h"
 
 #include "ui/toolkit/error_report.h"
 #include "ui/toolkit/message_box.h"
@@ -15,8 +16,7 @@
 #include "tracking/install_job.h"
 #include "tracking/launcher.h"
 #include "tracking/platform.h"
-#include "tracking/report_destination.h"
-#include "tracking/report_writer.h"
+#include "tracking/after_outcome.h"
 #include "tracking/run_state.h"
 
 #include <richedit.h>
@@ -246,38 +246,46 @@ void TForm1::BtnDoneClick() {
     RunState = 5;
     const tracking::RunDescription run = DescribeRun();
     const tracking::WorkFileSet files = WorkFiles();
-    const bool reportExisted = core::IsExistingFile(run.reportName);
-    const bool jsonExisted = core::IsExistingFile(run.jsonName);
-    const bool htmlExisted = core::IsExistingFile(run.htmlName);
-    const bool redoExisted = core::IsExistingFile(run.redoRegName);
-    const bool undoExisted = core::IsExistingFile(run.undoRegName);
+    tracking::AfterOutcome outcome;
     try {
-        if (tracking::RunAfterPhase(run, files) == tracking::PhaseEnd::Aborted) {
-            DeleteWorkFilesUnlessStored();
-            return;
-        }
-    } catch (const core::IoError& failure) {
-        if (!tracking::IsReportOutput(run, failure.Path())) {
-            // A report begun before the failure is not one: a file this run
-            // created goes, one that was there before stays as it was.
-            if (!reportExisted) ::DeleteFileA(run.reportName.c_str());
-            ShowRunStopped(failure);
-            throw;
-        }
-        // Both pictures are still there: another name, and the after-phase
-        // simply runs again.
-        tracking::DiscardPartialReport(run.reportName, reportExisted);
-        tracking::DiscardCompanionReports(run, jsonExisted, htmlExisted, redoExisted, undoExisted);
-        ReportNotWritten(waitingState, failure);
-        return;
+        outcome = tracking::FinishAfterPhase(run, files);
     } catch (const std::exception& failure) {
-        if (!reportExisted) ::DeleteFileA(run.reportName.c_str());
         ShowRunStopped(failure);
         throw;
+    }
+    switch (outcome.end) {
+        case tracking::AfterOutcome::End::Aborted:
+            DeleteWorkFilesUnlessStored();
+            return;
+        case tracking::AfterOutcome::End::OutputFailed:
+            // Both pictures are still there: another name, and the after-phase
+            // simply runs again.
+            ReportNotWritten(waitingState, outcome);
+            return;
+        case tracking::AfterOutcome::End::Written:
+        case tracking::AfterOutcome::End::Incomplete:
+            break;
     }
     FinishRun();
     ShowReportPage(run.reportName);
     RunState = 7;
+    if (outcome.end == tracking::AfterOutcome::End::Incomplete) ShowIncomplete(outcome);
+}
+
+// The registry comparison was cut short (the window is mostly closing by then,
+// and then nothing is shown).
+void TForm1::ShowIncomplete(const tracking::AfterOutcome& outcome) {
+    if (!Handle() || !IsWindow(Handle()) || discardRequested_) return;
+    std::string text = "The registry comparison was stopped: the report lacks the rest of the "
+                       "registry changes.";
+    for (const tracking::RunOutput& output : outcome.written) {
+        if (output.kind == tracking::OutputKind::Json || output.kind == tracking::OutputKind::Html)
+            text += "\n" + Capitalised(OutputLabel(output)) + " says it is incomplete.";
+    }
+    for (const tracking::RunOutput& output : outcome.leftOut)
+        text += "\n" + Capitalised(OutputLabel(output)) + " is not written: a partial one would "
+                "act on only some of the changes.";
+    toolkit::ShowMessage(Handle(), text, MB_OK | MB_ICONWARNING);
 }
 
 void TForm1::FinishRun() {
@@ -302,13 +310,19 @@ void TForm1::ShowRunStopped(const std::exception& failure) {
     ShowStatus("The run stopped on an error:", toolkit::ErrorReportText(failure));
 }
 
-void TForm1::ReportNotWritten(std::uint8_t waitingState, const std::exception& failure) {
+void TForm1::ReportNotWritten(std::uint8_t waitingState, const tracking::AfterOutcome& outcome) {
     RunState = waitingState;
     reportNameRejected_ = true;
-    ShowStatus("The report was not written.", "Install Done: choose another name.");
+    // The other outputs are named after the report: another name for it is
+    // another name for them.
+    std::string hint = "Install Done: choose another name.";
+    if (outcome.failedOutput != tracking::OutputKind::Report)
+        hint = "Install Done: choose another name; " +
+               OutputLabel({outcome.failedOutput, ""}) + " is named after it.";
+    ShowStatus("The report was not written.", hint);
     SetEnabled(kIdBtnDone, true);
     FocusControl(kIdBtnDone);
-    toolkit::ShowErrorReport(Handle(), failure);
+    toolkit::ShowErrorReport(Handle(), *outcome.failure);
 }
 
 void TForm1::ShowReportPage(const std::string& reportName) {

@@ -3,6 +3,7 @@
 // name dialog and the editing of the INI list.
 
 #include "ui/main_form.h"
+#include "ui/output_labels.h"
 
 #include "ui/toolkit/file_dialog.h"
 #include "ui/toolkit/message_box.h"
@@ -127,25 +128,6 @@ void TForm1::SetReportName(const std::string& path) {
 
 namespace {
 
-// How the window names an output: by the box that asks for it.
-std::string LabelOf(const tracking::RunOutput& output) {
-    switch (output.kind) {
-        case tracking::OutputKind::Report: return "the report";
-        case tracking::OutputKind::Json: return "the JSON report";
-        case tracking::OutputKind::Html: return "the HTML report";
-        case tracking::OutputKind::HtmlPart: return "the HTML report's part file";
-        case tracking::OutputKind::RedoReg: return "the redo file";
-        case tracking::OutputKind::UndoReg: return "the undo file";
-        case tracking::OutputKind::Capture: return "the capture folder";
-    }
-    return {};
-}
-
-std::string Capitalised(std::string text) {
-    if (!text.empty()) text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
-    return text;
-}
-
 std::string OutputClashProblem(const tracking::RunDescription& run) {
     const std::optional<tracking::OutputClash> clash = tracking::FindOutputClash(
         tracking::RunOutputList(run.reportName, run.jsonName, run.htmlName, run.redoRegName,
@@ -155,13 +137,17 @@ std::string OutputClashProblem(const tracking::RunDescription& run) {
     const tracking::RunOutput& second = clash->second;
     switch (clash->why) {
         case tracking::OutputClash::Why::SameFile:
-            return Capitalised(LabelOf(first)) + " would be written to " + first.path +
-                   ", the file of " + LabelOf(second) + ".";
+            return Capitalised(OutputLabel(first)) + " would be written to " + first.path +
+                   ", the file of " + OutputLabel(second) + ".";
         case tracking::OutputClash::Why::InsideCapture:
-            return "The capture folder " + second.path + " would hold " + LabelOf(first) + ", " +
+            return "The capture folder " + second.path + " would hold " + OutputLabel(first) + ", " +
                    first.path + ".";
         case tracking::OutputClash::Why::TemporaryExists:
-            return "The HTML report is written through " + first.path +
+            return Capitalised(OutputLabel({first.kind == tracking::OutputKind::HtmlPart
+                                            ? tracking::OutputKind::Html
+                                            : first.kind,
+                                        ""})) +
+                   " is written through " + first.path +
                    ", which exists already: move that file or choose another name.";
     }
     return {};

@@ -5,11 +5,16 @@
 #include "tests/support/abort_scope.h"
 #include "tests/support/file_fixtures.h"
 #include "tests/support/temp_dir.h"
+#include "tracking/report_outputs.h"
 #include "tracking/report_writer.h"
 #include "tracking/run.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <windows.h>
+
+#include <filesystem>
+#include <set>
 
 using Lines = std::vector<std::string>;
 using testsupport::FileExists;
@@ -136,6 +141,61 @@ TEST_F(RunPhases, AReportWhoseRegistryComparisonWasStoppedSaysSoAtItsEnd) {
     Lines cut = testsupport::SplitCrLfLines(testsupport::ReadFileBytes(run.reportName));
     ASSERT_FALSE(cut.empty());
     EXPECT_EQ(cut.back(), tracking::kRegistryComparisonStopped);
+}
+
+// The names in a folder, without its subfolders' contents.
+std::set<std::string> NamesIn(const std::string& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+TEST_F(RunPhases, AStoppedRegistryComparisonMarksJsonAndHtmlIncompleteAndWritesNoRegFileOrCapture) {
+    run.exeType = 5;
+    const std::string out = dir / "out";
+    ASSERT_TRUE(::CreateDirectoryA(out.c_str(), nullptr));
+    run.reportName = out + "\\report.rpt";
+    run.jsonName = out + "\\report.json";
+    run.htmlName = out + "\\report.html";
+    run.redoRegName = out + "\\redo.reg";
+    run.undoRegName = out + "\\undo.reg";
+    run.captureFolder = out + "\\capture";
+    // An undo file of an earlier run stays as it was.
+    testsupport::WriteFileBytes(run.undoRegName, "earlier undo");
+    ASSERT_EQ(tracking::RunBeforePhase(run, files), tracking::PhaseEnd::Completed);
+    testsupport::WriteFileBytes(watched + "\\added.txt", "added");
+
+    {
+        testsupport::AbortAfterChecks resetsTheFlag(1 << 30);
+        run.status = [](const std::string& caption, const std::string&) {
+            if (caption == "Comparing Registry keys:") core::SetAbortFlag();
+        };
+        ASSERT_EQ(tracking::RunAfterPhase(run, files), tracking::PhaseEnd::Completed);
+        EXPECT_TRUE(tracking::RegistryComparisonStopped(run));
+    }
+    EXPECT_EQ(NamesIn(out),
+              (std::set<std::string>{"report.rpt", "report.json", "report.html", "undo.reg"}));
+    EXPECT_EQ(testsupport::SplitCrLfLines(testsupport::ReadFileBytes(run.reportName)).back(),
+              tracking::kRegistryComparisonStopped);
+    const nlohmann::json cut = nlohmann::json::parse(testsupport::ReadFileBytes(run.jsonName));
+    EXPECT_EQ(cut["header"]["incomplete"], true);
+    EXPECT_FALSE(cut["changes"].empty());  // the disk block is whole
+    EXPECT_NE(testsupport::ReadFileBytes(run.htmlName).find(tracking::kHtmlIncomplete),
+              std::string::npos);
+    EXPECT_EQ(testsupport::ReadFileBytes(run.undoRegName), "earlier undo");
+
+    // The same run not stopped: every output, none marked.
+    run.status = nullptr;
+    ASSERT_EQ(tracking::RunAfterPhase(run, files), tracking::PhaseEnd::Completed);
+    EXPECT_EQ(NamesIn(out), (std::set<std::string>{"report.rpt", "report.json", "report.html",
+                                                   "redo.reg", "undo.reg", "capture"}));
+    const nlohmann::json whole = nlohmann::json::parse(testsupport::ReadFileBytes(run.jsonName));
+    EXPECT_FALSE(whole["header"].contains("incomplete"));
+    EXPECT_EQ(testsupport::ReadFileBytes(run.htmlName).find(tracking::kHtmlIncomplete),
+              std::string::npos);
+    EXPECT_NE(testsupport::ReadFileBytes(run.undoRegName), "earlier undo");
+    EXPECT_TRUE(FileExists(run.captureFolder + "\\manifest.json"));
 }
 
 TEST_F(RunPhases, AWorkFileThatCannotBeWrittenEndsThePhaseWithTheIoError) {

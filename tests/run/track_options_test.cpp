@@ -208,6 +208,12 @@ TEST_F(TrackOptionsTest, TwoOutputsWithOneNameAreRefusedTogether) {
         {{"--redo-reg", upper, "--capture", a}, "--capture " + a + " is the file of --redo-reg"},
         {{"--capture", dir / "cap", "--json", dir / "cap\\r.json"},
          "--capture " + dir / "cap" + " would hold the file of --json, " + dir / "cap\\r.json"},
+        // The temporaries the outputs are written through before they are put in place.
+        {{"--json", report + ".new"}, "--json " + report + ".new is the file of --report's temporary file"},
+        {{"--json", dir / "r.json", "--redo-reg", dir / "r.json.part"},
+         "--redo-reg " + dir / "r.json.part" + " is the file of --json's temporary file"},
+        {{"--undo-reg", dir / "cap.new", "--capture", dir / "cap"},
+         "--capture's temporary folder " + dir / "cap.new" + " is the file of --undo-reg"},
     };
     auto expectRefused = [&](const Case& c) {
         SCOPED_TRACE(c.message);
@@ -232,6 +238,11 @@ TEST_F(TrackOptionsTest, TwoOutputsWithOneNameAreRefusedTogether) {
                                       ".part, which exists already: move that file or choose "
                                       "another name"});
     EXPECT_EQ(testsupport::ReadFileBytes(a + ".part"), "mine");
+    // And where the report is written before it is put in place.
+    testsupport::WriteFileBytes(report + ".new", "mine too");
+    expectRefused({{}, "--report is written through " + report +
+                           ".new, which exists already: move it or choose another name"});
+    EXPECT_EQ(testsupport::ReadFileBytes(report + ".new"), "mine too");
 }
 
 TEST_F(TrackOptionsTest, AProgramInQuotesIsTakenWithoutThem) {
@@ -362,17 +373,6 @@ TEST(ReportDestination, TheProbeLeavesNothingBehindAndAnExistingFileAsItIs) {
         EXPECT_STREQ(e.what(), "another program holds it open");
     }
     ::CloseHandle(held);
-}
-
-TEST(ReportDestination, APartialReportIsRemovedOnlyWhenTheRunMadeIt) {
-    TempDir dir;
-    testsupport::WriteFileBytes(dir / "made.rpt", "Installation report: \r\n");
-    tracking::DiscardPartialReport(dir / "made.rpt", false);
-    EXPECT_FALSE(testsupport::FileExists(dir / "made.rpt"));
-
-    testsupport::WriteFileBytes(dir / "was there.rpt", "Installation report: \r\n");
-    tracking::DiscardPartialReport(dir / "was there.rpt", true);
-    EXPECT_EQ(testsupport::ReadFileBytes(dir / "was there.rpt"), "");
 }
 
 TEST(ConsoleStatus, ALineIsCutOrPaddedToTheColumns) {

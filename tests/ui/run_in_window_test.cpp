@@ -223,6 +223,44 @@ TEST_F(WindowRun, AReportThatFailsAtTheEndIsWrittenToAnotherNameByInstallDoneAga
     EXPECT_FALSE(AnyWorkFileLeft());
 }
 
+// Another output than the report fails at the end, after the JSON report
+// would be in place: nothing stays in place, the report of an earlier run
+// stays as it was, the box is named, and Install Done with another name
+// finishes the run.
+TEST_F(WindowRun, AnUndoFileThatFailsAtTheEndLeavesEveryFileAsItWas) {
+    UseSampleInstaller();
+    w().SetChecked(kIdCbJsonReport, true);
+    w().SetChecked(kIdCbUndoReg, true);
+    f->WalkTo(kFinalPage);
+    const std::string report = Report();
+    testsupport::WriteFileBytes(report, "an earlier report");
+    MessageCapture boxes;  // Finish asks nothing for a name seen on the summary
+    f->Click(kIdBtnFinish);
+    ASSERT_TRUE(PumpUntil([&] { return w().RunState == 6; }));
+    // After every check, a folder comes to stand where the undo file is to go.
+    const std::string base = report.substr(0, report.size() - 4);  // less ".RPT"
+    ASSERT_TRUE(::CreateDirectoryA((base + ".undo.reg").c_str(), nullptr));
+    f->Click(kIdBtnDone);
+    ASSERT_EQ(boxes.messages.size(), 1u);
+    EXPECT_EQ(boxes.messages[0].text, base + ".undo.reg: File access denied");
+    EXPECT_EQ(w().RunState, 6);
+    EXPECT_EQ(w().Text(kIdStatusLabel1), "The report was not written.");
+    EXPECT_EQ(w().Text(kIdStatusLabel2),
+              "Install Done: choose another name; the undo file is named after it.");
+    EXPECT_EQ(testsupport::ReadFileBytes(report), "an earlier report");
+    for (const char* left : {".json", ".RPT.new", ".json.new", ".json.part", ".undo.reg.new"})
+        EXPECT_FALSE(testsupport::FileExists(base + left)) << left;
+
+    const std::string second = program / "second.rpt";
+    w().SetText(kIdPanelReportName, second);
+    f->Click(kIdBtnDone);
+    ASSERT_EQ(w().RunState, 7) << w().Text(kIdStatusLabel1);
+    EXPECT_TRUE(testsupport::ReadFileBytes(program / "second.json").starts_with("{"));
+    EXPECT_TRUE(testsupport::FileExists(program / "second.undo.reg"));
+    EXPECT_EQ(testsupport::ReadFileBytes(report), "an earlier report");
+    EXPECT_FALSE(AnyWorkFileLeft());
+}
+
 TEST_F(WindowRun, TheJsonAndHtmlBoxesWriteBothBesideTheReportAndAreStored) {
     UseSampleInstaller();
     w().SetChecked(kIdCbJsonReport, true);
