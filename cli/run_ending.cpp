@@ -4,6 +4,7 @@
 #include "cli/console_output.h"
 #include "core/abort.h"
 #include "core/text_file.h"
+#include "tracking/reg_file_writer.h"
 
 namespace cli {
 
@@ -26,6 +27,15 @@ int ReportWritten(const std::string& reportName) {
     out.WriteLine(reportName);
     out.Close();
     return kExitOk;
+}
+
+void PrintRegFileGaps(const tracking::RunDescription& run) {
+    for (const tracking::RegFileGapCount& file : tracking::RegFileGapCounts(run)) {
+        const bool one = file.gaps == 1;
+        PrintMessage(file.path + ": " + std::to_string(file.gaps) +
+                     (one ? " gap: a value it does not put back, named in a ';' line"
+                          : " gaps: values it does not put back, each named in a ';' line"));
+    }
 }
 
 }  // namespace cli

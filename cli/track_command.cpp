@@ -134,6 +134,7 @@ int RunTrack(const Args& args) {
     }
     EndStatusLine();
     WarnIniFilesMissingThroughout(options);
+    PrintRegFileGaps(run);
     return ReportWritten(run.reportName);
 }
 

@@ -180,6 +180,7 @@ int RunAfter(const Args& args) {
     }
     if (end == tracking::PhaseEnd::Aborted) return AbortedRun();
     ForgetRun(key, files);
+    PrintRegFileGaps(run);
     return ReportWritten(run.reportName);
 }
 

@@ -264,6 +264,7 @@ void TForm1::BtnDoneClick() {
     FinishRun();
     ShowReportPage(run.reportName);
     RunState = 7;
+    ShowRegFileGaps(run);
 }
 
 void TForm1::FinishRun() {
