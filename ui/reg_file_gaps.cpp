@@ -13,15 +13,13 @@ void TForm1::ShowRegFileGaps(const tracking::RunDescription& run) {
     std::string text;
     for (const tracking::RegFileGapCount& file : tracking::RegFileGapCounts(run)) {
         const bool one = file.gaps == 1;
-        text += file.path + ":\n" + std::to_string(file.gaps) +
-                (one ? " value is not put back by this file; a line starting with ';' names it."
-                     : " values are not put back by this file; lines starting with ';' name "
-                       "them.") +
-                "\n\n";
+        text += (text.empty() ? "" : "\n\n") + file.path + "\n" + std::to_string(file.gaps) +
+                (one ? " gap: a value this file does not put back; a line starting with ';' "
+                       "names it."
+                     : " gaps: values this file does not put back; lines starting with ';' name "
+                       "them.");
     }
-    if (text.empty()) return;
-    toolkit::ShowMessage(Handle(), text + "Restore them by hand, or keep them as they are.",
-                         MB_OK | MB_ICONINFORMATION);
+    if (!text.empty()) toolkit::ShowMessage(Handle(), text, MB_OK | MB_ICONINFORMATION);
 }
 
 }  // namespace ui

@@ -690,6 +690,33 @@ TEST_F(WindowRun, TheSummaryNamesTheFilesBesideTheReportAndTheBackgroundChoice) 
 
 // Files made from the report's name that are there already: Finish asks
 // once; No records nothing and leaves them as they were, Yes runs.
+// Values the undo file cannot give back (string data the 8-bit registry
+// calls cannot read exactly, a name that holds a line break) are gaps: once
+// the report page is up, the window says how many the file has.
+TEST_F(WindowRun, AfterTheReportTheWindowSaysHowManyGapsTheUndoFileHas) {
+    testsupport::RunSampleInstaller("--prepare --reg HKCU\\" + std::string(kInstallerKey) +
+                                    " --odd-values");
+    UseSampleInstaller();
+    w().SetText(kIdEditCmdLine, w().Text(kIdEditCmdLine) + " --odd-values");
+    w().SetReportName(program / "out.rpt");
+    w().SetChecked(kIdCbUndoReg, true);
+    f->WalkTo(kFinalPage);
+    MessageCapture boxes;
+    f->Click(kIdBtnFinish);
+    ASSERT_EQ(w().RunState, 2) << w().Text(kIdStatusLabel1) << " " << w().Text(kIdStatusLabel2);
+    ASSERT_TRUE(PumpUntil([&] { return w().RunState == 6; }));
+    f->Click(kIdBtnDone);
+    ASSERT_EQ(w().RunState, 7) << w().Text(kIdStatusLabel1);
+    EXPECT_EQ(f->Page(), kReportPage);
+    ASSERT_EQ(boxes.messages.size(), 1u);
+    EXPECT_EQ(boxes.messages[0].text,
+              program / "out.undo.reg" +
+                  "\n3 gaps: values this file does not put back; lines starting with ';' name "
+                  "them.");
+    w().Close();
+    f->Pump();
+}
+
 TEST_F(WindowRun, FinishAsksOnceBeforeReplacingFilesMadeFromTheReportsName) {
     UseSampleInstaller();
     const std::string report = program / "out.rpt";
