@@ -91,7 +91,8 @@ std::vector<ValueCase> ValueCases() {
         {"Type120", 120, Bytes({0x7F}),
          "5\xAA"
          "7F"},
-        {"Grüße", REG_SZ, "日本\0", "53日本"},
+        // The 8-bit call counts in the NUL that follows the data.
+        {"Grüße", REG_SZ, "日本\0", "53日本", '1'},
     };
 }
 
