@@ -24,6 +24,9 @@ constexpr wchar_t kHexDigits[] = L"0123456789abcdef";
 // value's path, ": " and one of these; every one ends in kGapEnd.
 constexpr std::wstring_view kGapEnd = L"is not restored";
 constexpr std::wstring_view kDataGap = L"its data is not known and is not restored";
+constexpr std::wstring_view kNoNulGap =
+    L"its string data lacks a closing NUL, which the registry editor would add; it is not "
+    L"restored";
 constexpr std::wstring_view kNameGap =
     L"its name holds a line break, which the picture does not keep; it is not restored";
 
@@ -91,6 +94,15 @@ bool IsPlainString(std::string_view data) {
                std::string_view::npos;
 }
 
+// String data whose last character is not a NUL: the registry counts in a
+// NUL that follows the data it is given, and the registry editor's data is
+// followed by one, so the value would come back with a NUL it did not have.
+bool GainsNul(const registry::FullValue& value) {
+    const bool stringType =
+        value.type == REG_SZ || value.type == REG_EXPAND_SZ || value.type == REG_MULTI_SZ;
+    return stringType && !value.data.empty() && value.data.back() != '\0';
+}
+
 std::wstring HexOfType(uint32_t type) {
     std::wstring digits;
     do {
@@ -152,6 +164,7 @@ public:
         }
         std::optional<registry::FullValue> value = ValueOf(record);
         if (!value) return Gap(record, kDataGap);
+        if (GainsNul(*value)) return Gap(record, kNoNulGap);
         text_ += name + L"=" + DataPart(*value) + L"\r\n";
     }
 

@@ -252,9 +252,11 @@ void OddValues(const std::string& reg, bool prepare) {
     HKEY root = RootOf(reg, path);
     HKEY key = CreateKey(root, path + "\\Odd");
     for (const Odd& odd : odds) {
-        const std::string& data = prepare ? odd.before : odd.after;
+        // The registry counts in a NUL that follows string data: a character
+        // after the data keeps No NUL without one.
+        const std::string data = (prepare ? odd.before : odd.after) + "XX";
         if (::RegSetValueExW(key, odd.name, 0, odd.type, reinterpret_cast<const BYTE*>(data.data()),
-                             static_cast<DWORD>(data.size())) != ERROR_SUCCESS)
+                             static_cast<DWORD>(data.size() - 2)) != ERROR_SUCCESS)
             Fail("cannot set an odd value");
     }
     ::RegCloseKey(key);

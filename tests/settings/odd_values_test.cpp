@@ -44,8 +44,9 @@ ProgramRun Cli(const std::string& arguments) {
 // The sample installer's odd values: the registry's name, the name our
 // pictures and report give it, and whether the undo file leaves it as a gap
 // without and with the before-phase's full data. The 8-bit registry calls
-// cannot read the odd-length string and the surrogate exactly, and a name
-// with a line break cannot be given again: gaps either way.
+// cannot read the odd-length string and the surrogate exactly, the registry
+// editor adds a NUL to a string that lacks one, and a name with a line break
+// cannot be given again: gaps either way.
 struct OddValue {
     std::wstring name;
     std::string pictureName;
@@ -59,7 +60,7 @@ const OddValue kOddValues[] = {
     {L"Dword8", "Dword8", true, false},
     {L"Lines", "Lines", true, false},
     {L"Odd length", "Odd length", true, true},
-    {L"No NUL", "No NUL", true, false},
+    {L"No NUL", "No NUL", true, true},
     {L"Surrogate", "Surrogate", true, true},
     {L"Big type", "Big type", true, false},
     {L"Name\nbreak", "Name break", true, true},

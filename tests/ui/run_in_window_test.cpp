@@ -691,7 +691,8 @@ TEST_F(WindowRun, TheSummaryNamesTheFilesBesideTheReportAndTheBackgroundChoice) 
 // Files made from the report's name that are there already: Finish asks
 // once; No records nothing and leaves them as they were, Yes runs.
 // Values the undo file cannot give back (string data the 8-bit registry
-// calls cannot read exactly, a name that holds a line break) are gaps: once
+// calls cannot read exactly or that lacks its NUL, a name that holds a line
+// break) are gaps: once
 // the report page is up, the window says how many the file has.
 TEST_F(WindowRun, AfterTheReportTheWindowSaysHowManyGapsTheUndoFileHas) {
     testsupport::RunSampleInstaller("--prepare --reg HKCU\\" + std::string(kInstallerKey) +
@@ -711,7 +712,7 @@ TEST_F(WindowRun, AfterTheReportTheWindowSaysHowManyGapsTheUndoFileHas) {
     ASSERT_EQ(boxes.messages.size(), 1u);
     EXPECT_EQ(boxes.messages[0].text,
               program / "out.undo.reg" +
-                  "\n3 gaps: values this file does not put back; lines starting with ';' name "
+                  "\n4 gaps: values this file does not put back; lines starting with ';' name "
                   "them.");
     w().Close();
     f->Pump();
