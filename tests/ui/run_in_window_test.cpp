@@ -8,6 +8,7 @@
 #include "tests/support/file_fixtures.h"
 #include "tests/support/line_diff.h"
 #include "tests/support/message_capture.h"
+#include "tests/support/registry_fixtures.h"
 #include "tests/support/sample_installer_run.h"
 #include "tests/support/temp_dir.h"
 #include "tests/ui/form_fixture.h"
@@ -695,10 +696,15 @@ TEST_F(WindowRun, TheSummaryNamesTheFilesBesideTheReportAndTheBackgroundChoice) 
 // break) are gaps: once
 // the report page is up, the window says how many the file has.
 TEST_F(WindowRun, AfterTheReportTheWindowSaysHowManyGapsTheUndoFileHas) {
-    testsupport::RunSampleInstaller("--prepare --reg HKCU\\" + std::string(kInstallerKey) +
-                                    " --odd-values");
-    UseSampleInstaller();
-    w().SetText(kIdEditCmdLine, w().Text(kIdEditCmdLine) + " --odd-values");
+    const std::string key = testsupport::TestKeyName("window-odd");
+    struct Remove {
+        std::string key;
+        ~Remove() { RegDeleteTreeA(HKEY_LOCAL_MACHINE, key.c_str()); }
+    } remove{key};
+    const std::string work = "--reg " + Quoted("HKLM\\" + key) + " --odd-values";
+    testsupport::RunSampleInstaller("--prepare " + work);
+    w().SetText(kIdEditInstallName, testsupport::BuiltProgram("sample_installer.exe"));
+    w().SetText(kIdEditCmdLine, work);
     w().SetReportName(program / "out.rpt");
     w().SetChecked(kIdCbUndoReg, true);
     f->WalkTo(kFinalPage);
@@ -709,7 +715,7 @@ TEST_F(WindowRun, AfterTheReportTheWindowSaysHowManyGapsTheUndoFileHas) {
     f->Click(kIdBtnDone);
     ASSERT_EQ(w().RunState, 7) << w().Text(kIdStatusLabel1);
     EXPECT_EQ(f->Page(), kReportPage);
-    ASSERT_EQ(boxes.messages.size(), 1u);
+    ASSERT_EQ(boxes.messages.size(), 1u) << testsupport::ReadFileBytes(Report());
     EXPECT_EQ(boxes.messages[0].text,
               program / "out.undo.reg" +
                   "\n4 gaps: values this file does not put back; lines starting with ';' name "
