@@ -3,6 +3,7 @@
 #include "cli/command.h"
 #include "cli/console_output.h"
 #include "core/text_file.h"
+#include "tracking/reg_file_writer.h"
 
 namespace cli {
 
@@ -11,7 +12,23 @@ int AbortedRun() {
     return kExitAborted;
 }
 
-int ReportWritten(const std::string& reportName, const tracking::AfterOutcome& outcome) {
+namespace {
+
+// Says, for each .reg file of the run that holds gaps, how many values it
+// does not put back.
+void PrintRegFileGaps(const tracking::RunDescription& run) {
+    for (const tracking::RegFileGapCount& file : tracking::RegFileGapCounts(run)) {
+        const bool one = file.gaps == 1;
+        PrintMessage(file.path + ": " + std::to_string(file.gaps) +
+                     (one ? " gap: a value it does not put back, named in a ';' line"
+                          : " gaps: values it does not put back, each named in a ';' line"));
+    }
+}
+
+}  // namespace
+
+int ReportWritten(const tracking::RunDescription& run, const tracking::AfterOutcome& outcome) {
+    const std::string& reportName = run.reportName;
     EndStatusLine();
     if (outcome.end == tracking::AfterOutcome::End::Incomplete) {
         // Ctrl+C while the report was written stops only the registry
@@ -30,6 +47,7 @@ int ReportWritten(const std::string& reportName, const tracking::AfterOutcome& o
         }
         return kExitAborted;
     }
+    PrintRegFileGaps(run);
     core::TextWriter out = core::TextWriter::StandardOutput();
     out.WriteLine(reportName);
     out.Close();

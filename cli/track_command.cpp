@@ -132,7 +132,7 @@ int RunTrack(const Args& args) {
     }
     EndStatusLine();
     WarnIniFilesMissingThroughout(options);
-    return ReportWritten(run.reportName, outcome);
+    return ReportWritten(run, outcome);
 }
 
 }  // namespace cli

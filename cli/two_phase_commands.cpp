@@ -170,7 +170,7 @@ int RunAfter(const Args& args) {
     }
     if (outcome.end == tracking::AfterOutcome::End::Aborted) return AbortedRun();
     ForgetRun(key, files);
-    return ReportWritten(run.reportName, outcome);
+    return ReportWritten(run, outcome);
 }
 
 }  // namespace cli

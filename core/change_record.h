@@ -41,6 +41,12 @@ struct ChangeRecord {
     // by 16 for folded data).
     uint32_t oldType = 0;
     uint32_t newType = 0;
+    // Registry values: a side's picture does not hold all of its data, or
+    // the name lost its line breaks; a file that puts the value back needs
+    // the data from elsewhere, and cannot name such a value at all.
+    bool oldDataInexact = false;
+    bool newDataInexact = false;
+    bool nameBlanked = false;
     // An INI key line that has its "=" within the part the comparison reads.
     bool hasValue = false;
     // Why the record was set aside as a background change; empty for the

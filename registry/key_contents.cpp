@@ -89,6 +89,42 @@ bool ValueReader::ReadWhole(HKEY key, DWORD size) {
     return false;
 }
 
+namespace {
+
+// `text` in the process code page as UTF-16 into `wide`; false when it does not convert.
+bool ToWide(std::string_view text, std::wstring& wide) {
+    wide.clear();
+    if (text.empty()) return true;
+    const int size =
+        ::MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    if (size <= 0) return false;
+    wide.resize(static_cast<size_t>(size));
+    return ::MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(),
+                                 size) == size;
+}
+
+}  // namespace
+
+bool ValueReader::StringRoundTrips(HKEY key) {
+    if (!ToWide(name_, wideName_) || !ToWide(Data(), converted_)) return false;
+    for (int tries = 0; tries < kWholeReadTries; ++tries) {
+        if (wideData_.size() < converted_.size() * 2 + 2)
+            wideData_.resize(converted_.size() * 2 + 2);
+        DWORD size = static_cast<DWORD>(wideData_.size());
+        DWORD type = REG_NONE;
+        LSTATUS status = ::RegQueryValueExW(key, wideName_.c_str(), nullptr, &type,
+                                            reinterpret_cast<BYTE*>(wideData_.data()), &size);
+        if (status == ERROR_MORE_DATA) {
+            wideData_.resize(std::max<size_t>(size, wideData_.size() * 2));
+            continue;
+        }
+        return status == ERROR_SUCCESS && type == type_ && size == converted_.size() * 2 &&
+               std::equal(wideData_.begin(), wideData_.begin() + size,
+                          reinterpret_cast<const char*>(converted_.data()));
+    }
+    return false;
+}
+
 ListStep ReadSubkeyName(HKEY key, DWORD index, std::string& name) {
     char buffer[kKeyNameBuffer];
     DWORD length = sizeof buffer;

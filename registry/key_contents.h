@@ -42,6 +42,12 @@ public:
     std::string_view Data() const { return {oversized_ ? whole_.data() : data_.get(), size_}; }
     // The data could not be read (its data text stays empty).
     bool DataFailed() const { return dataFailed_; }
+    // For string data just read: whether the 8-bit form, turned back into
+    // UTF-16, is the registry's data byte for byte. An odd byte count, an
+    // unpaired surrogate or a character the code page lacks is not; nor is a
+    // value that cannot be found again by its 8-bit name. One more registry
+    // call.
+    bool StringRoundTrips(HKEY key);
 
 private:
     ListStep ReadOversized(HKEY key, DWORD index, DWORD firstSize);
@@ -52,6 +58,10 @@ private:
     std::unique_ptr<char[]> data_;
     // Data that outgrew data_, read on its own; kept between values.
     std::vector<char> whole_;
+    // The UTF-16 forms of the name and string data, for StringRoundTrips.
+    std::wstring wideName_;
+    std::vector<char> wideData_;
+    std::wstring converted_;
     bool oversized_ = false;
     std::string name_;
     uint32_t type_ = 0;

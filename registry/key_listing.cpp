@@ -20,6 +20,19 @@ std::optional<FullValue> FullDataOf(const ValueReader& reader) {
     return FullValue{reader.Type(), std::string(data)};
 }
 
+bool IsStringType(uint32_t type) {
+    return type == REG_SZ || type == REG_EXPAND_SZ || type == REG_MULTI_SZ;
+}
+
+// Whether the value's two snapshot lines give it back exactly; `lost` when
+// its string data did not survive the 8-bit form.
+char KindOf(const ValueReader& reader, bool lost) {
+    if (reader.Name().find_first_of("\r\n") != std::string::npos) return kBlankedNameKind;
+    if (lost || reader.DataFailed() || !SnapshotHoldsExactly(reader.Type(), reader.Data()))
+        return kInexactValueKind;
+    return kValueNameKind;
+}
+
 // Sets `linkValueSeen` when the key holds a SymbolicLinkValue of type REG_LINK.
 void ReadValues(HKEY key, const KeyCounts& counts, const KeyJob& job, ValueReader& reader,
                 bool keepFullData, KeyListing& listing, bool& linkValueSeen) {
@@ -37,7 +50,7 @@ void ReadValues(HKEY key, const KeyCounts& counts, const KeyJob& job, ValueReade
         }
         RecordedValue value;
         try {
-            value.name = name.empty() ? std::string(kDefaultValueName) : OneLineName(name);
+            value.name = SnapshotValueName(name);
             value.dataLine =
                 reader.DataFailed()
                     ? std::string{dataDepth, TypeCharacter(reader.Type(), false)}
@@ -50,7 +63,12 @@ void ReadValues(HKEY key, const KeyCounts& counts, const KeyJob& job, ValueReade
                 .append(")");
             throw;
         }
-        if (keepFullData && !reader.DataFailed()) value.full = FullDataOf(reader);
+        // String data that the 8-bit form does not hold exactly is known
+        // nowhere, not even to the side file: a .reg file names it as a gap.
+        const bool lost =
+            IsStringType(reader.Type()) && !reader.DataFailed() && !reader.StringRoundTrips(key);
+        value.kind = KindOf(reader, lost);
+        if (keepFullData && !reader.DataFailed() && !lost) value.full = FullDataOf(reader);
         listing.values.push_back(std::move(value));
     }
     SortUnique(listing.values, CompareValueNames,

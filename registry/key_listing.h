@@ -21,8 +21,11 @@ namespace registry {
 class ValueReader;
 
 struct RecordedValue {
-    std::string name;      // as written: "@" for the default value, line ends made blanks
+    std::string name;      // as written (SnapshotValueName)
     std::string dataLine;  // the value-data line
+    // The kind character of the value-name line: whether the two lines
+    // give the value back exactly (registry/snapshot_format.h).
+    char kind = '1';
     // When the full data is kept and the data line does not hold it exactly.
     std::optional<FullValue> full;
 };

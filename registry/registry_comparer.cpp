@@ -5,6 +5,7 @@
 #include "core/text_file.h"
 #include "registry/registry_report.h"
 #include "registry/snapshot_entry.h"
+#include "registry/snapshot_format.h"
 #include "registry/type_names.h"
 
 #include <utility>
@@ -27,6 +28,8 @@ core::ChangeRecord EntryRecord(const SnapshotEntry& entry, core::Change change) 
     const bool after = change == core::Change::Added;
     (after ? record.newData : record.oldData) = entry.data;
     (after ? record.newType : record.oldType) = static_cast<uint32_t>(entry.TypeNumber());
+    (after ? record.newDataInexact : record.oldDataInexact) = entry.nameKind != kValueNameKind;
+    record.nameBlanked = entry.nameKind == kBlankedNameKind;
     return record;
 }
 
@@ -105,6 +108,8 @@ void CompareRegistryRecords(const std::string& beforePath, const std::string& af
                 core::ChangeRecord& record = records.emplace_back(EntryRecord(before, change));
                 record.newData = after.data;
                 record.newType = static_cast<uint32_t>(after.TypeNumber());
+                record.newDataInexact = after.nameKind != kValueNameKind;
+                record.nameBlanked = record.nameBlanked || after.nameKind == kBlankedNameKind;
             }
             ReadSnapshotEntry(beforeFile, before);
             ReadSnapshotEntry(afterFile, after);

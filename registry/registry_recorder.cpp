@@ -106,7 +106,7 @@ void Recorder::RecordKey(const KeysAhead::PlacePtr& key, const std::string& keyP
 void Recorder::WriteContents(const KeysAhead::PlacePtr& key, const KeyListing& listing,
                              const std::string& keyPath, char depth) {
     for (const RecordedValue& value : listing.values) {
-        WriteEntry(depth, kValueNameKind, value.name);
+        WriteEntry(depth, value.kind, value.name);
         out_.WriteLine(value.dataLine);
         if (fullData_ && value.full) {
             fullData_->Add(rootName_ + keyPath + "\\" + value.name, value.full->type,

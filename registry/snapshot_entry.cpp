@@ -42,12 +42,14 @@ void ReadSnapshotEntry(core::TextReader& file, SnapshotEntry& entry) {
         entry.IsValue() && !entry.path.empty() ? entry.path.size() - 1 : entry.path.size();
     RequireShape(file, level > 0 && static_cast<size_t>(level) <= deepestAllowed);
     const char kind = line[1];
-    RequireShape(file, kind == kKeyKind || kind == kValueNameKind);
+    RequireShape(file, kind == kKeyKind || kind == kValueNameKind || kind == kInexactValueKind ||
+                           kind == kBlankedNameKind);
     entry.path.resize(level);
     entry.path.push_back(line.substr(2));
     entry.level = level;
     entry.kind = kind;
     if (kind == kKeyKind) return;
+    entry.nameKind = kind;
 
     // A value-name line is followed at once by its value-data line.
     RequireShape(file, file.ReadLine(line) && line.size() >= 2 &&

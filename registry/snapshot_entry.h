@@ -27,6 +27,9 @@ struct SnapshotEntry {
     std::string data;
     // The entry's level ('0' stands for level 0); -1 once the file has ended.
     int level = 0;
+    // A value's name-line kind: whether its lines give it back exactly
+    // (registry/snapshot_format.h).
+    char nameKind = '1';
 
     bool IsValue() const { return static_cast<unsigned char>(kind) > '1'; }
     // The registry data type, raised by 16 when the data text is a fold.

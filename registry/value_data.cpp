@@ -51,6 +51,30 @@ std::string OneLineName(std::string_view name) {
     return line;
 }
 
+namespace {
+
+// "@" within as many double quotes before as after it.
+bool IsQuotedAt(std::string_view name) {
+    const size_t quotes = name.size() / 2;
+    if (name.size() % 2 == 0 || name[quotes] != '@') return false;
+    return name.find_first_not_of('"') == quotes && name.find_last_not_of('"') == quotes;
+}
+
+}  // namespace
+
+std::string SnapshotValueName(std::string_view name) {
+    if (name.empty()) return std::string(kDefaultValueName);
+    if (IsQuotedAt(name)) return '"' + std::string(name) + '"';
+    return OneLineName(name);
+}
+
+std::string RegistryValueName(std::string_view snapshotName) {
+    if (snapshotName == kDefaultValueName) return {};
+    if (IsQuotedAt(snapshotName))
+        return std::string(snapshotName.substr(1, snapshotName.size() - 2));
+    return std::string(snapshotName);
+}
+
 std::string HexOfData(std::string_view data, uint32_t& type) {
     std::string text;
     if (data.size() <= kFoldWidth) {

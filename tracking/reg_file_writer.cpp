@@ -1,9 +1,11 @@
 #include "tracking/reg_file_writer.h"
 
 #include "core/file_exists.h"
+#include "core/handles.h"
 #include "core/long_path.h"
 #include "core/text_file.h"
 #include "registry/full_data.h"
+#include "registry/snapshot_format.h"
 #include "tracking/report_outputs.h"
 #include "tracking/set_aside_report.h"
 
@@ -17,6 +19,16 @@ namespace {
 
 constexpr std::wstring_view kFirstLine = L"Windows Registry Editor Version 5.00";
 constexpr wchar_t kHexDigits[] = L"0123456789abcdef";
+
+// The comment line of a value the file cannot put back (a gap) is "; ", the
+// value's path, ": " and one of these; every one ends in kGapEnd.
+constexpr std::wstring_view kGapEnd = L"is not restored";
+constexpr std::wstring_view kDataGap = L"its data is not known and is not restored";
+constexpr std::wstring_view kNoNulGap =
+    L"its string data lacks a closing NUL, which the registry editor would add; it is not "
+    L"restored";
+constexpr std::wstring_view kNameGap =
+    L"its name holds a line break, which the picture does not keep; it is not restored";
 
 bool IsValue(const core::ChangeRecord& record) {
     return record.kind == core::EntryKind::RegistryValue;
@@ -82,6 +94,15 @@ bool IsPlainString(std::string_view data) {
                std::string_view::npos;
 }
 
+// String data whose last character is not a NUL: the registry counts in a
+// NUL that follows the data it is given, and the registry editor's data is
+// followed by one, so the value would come back with a NUL it did not have.
+bool GainsNul(const registry::FullValue& value) {
+    const bool stringType =
+        value.type == REG_SZ || value.type == REG_EXPAND_SZ || value.type == REG_MULTI_SZ;
+    return stringType && !value.data.empty() && value.data.back() != '\0';
+}
+
 std::wstring HexOfType(uint32_t type) {
     std::wstring digits;
     do {
@@ -132,18 +153,18 @@ public:
         if (!gone_.empty() && LiesBelow(record.path, gone_)) return;
         if (!IsValue(record)) return AddKey(record);
         Section(KeyOfValue(record));
-        const std::wstring name = record.name == "@" ? L"@" : Quoted(record.name);
+        // A name whose line breaks the picture made blanks would name
+        // another value: such a value is left alone, whatever the change.
+        if (record.nameBlanked) return Gap(record, kNameGap);
+        const std::string realName = registry::RegistryValueName(record.name);
+        const std::wstring name = realName.empty() ? L"@" : Quoted(realName);
         if (!Appears(record, kind_)) {
             text_ += name + L"=-\r\n";
             return;
         }
         std::optional<registry::FullValue> value = ValueOf(record);
-        if (!value) {
-            gaps_.unknownValues.push_back(record.path);
-            text_ += L"; " + core::Wide(record.path) +
-                     L": its data is not known and is not restored\r\n";
-            return;
-        }
+        if (!value) return Gap(record, kDataGap);
+        if (GainsNul(*value)) return Gap(record, kNoNulGap);
         text_ += name + L"=" + DataPart(*value) + L"\r\n";
     }
 
@@ -168,9 +189,19 @@ private:
         text_ += L"\r\n[" + core::Wide(key) + L"]\r\n";
     }
 
+    // The value's data from the full-data file, or from the picture's text
+    // when the picture marked that text as all of the data.
     std::optional<registry::FullValue> ValueOf(const core::ChangeRecord& record) const {
         if (auto found = full_.find(record.path); found != full_.end()) return found->second;
+        const bool inexact =
+            kind_ == RegFileKind::Redo ? record.newDataInexact : record.oldDataInexact;
+        if (inexact) return std::nullopt;
         return registry::DataOfText(TypeOf(record, kind_), DataTextOf(record, kind_));
+    }
+
+    void Gap(const core::ChangeRecord& record, std::wstring_view why) {
+        gaps_.unknownValues.push_back(record.path);
+        text_ += L"; " + core::Wide(record.path) + L": " + std::wstring(why) + L"\r\n";
     }
 
     RegFileKind kind_;
@@ -212,6 +243,51 @@ RegFileGaps WriteRegFile(const std::string& path, RegFileKind kind,
     for (const core::ChangeRecord& record : records) text.Add(record);
     WriteUtf16File(path, text.Text());
     return std::move(text.Gaps());
+}
+
+namespace {
+
+// The whole file; empty when it cannot be read.
+std::string FileBytes(const std::string& path) {
+    core::FileHandle file(::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                        OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    if (!file) return {};
+    std::string bytes;
+    char buffer[1 << 16];
+    DWORD got = 0;
+    while (::ReadFile(file.Get(), buffer, sizeof buffer, &got, nullptr) && got != 0)
+        bytes.append(buffer, got);
+    return bytes;
+}
+
+}  // namespace
+
+size_t CountRegFileGaps(const std::string& path) {
+    const std::string bytes = FileBytes(path);
+    if (bytes.size() < 2) return 0;
+    const std::wstring_view text(reinterpret_cast<const wchar_t*>(bytes.data() + 2),
+                                 (bytes.size() - 2) / sizeof(wchar_t));
+    size_t gaps = 0;
+    for (size_t start = 0; start < text.size();) {
+        size_t end = text.find(L"\r\n", start);
+        if (end == std::wstring_view::npos) end = text.size();
+        const std::wstring_view line = text.substr(start, end - start);
+        if (line.substr(0, 2) == L"; " && line.size() >= kGapEnd.size() &&
+            line.substr(line.size() - kGapEnd.size()) == kGapEnd) {
+            ++gaps;
+        }
+        start = end + 2;
+    }
+    return gaps;
+}
+
+std::vector<RegFileGapCount> RegFileGapCounts(const RunDescription& run) {
+    std::vector<RegFileGapCount> counts;
+    for (const std::string* name : {&run.redoRegName, &run.undoRegName}) {
+        if (name->empty()) continue;
+        if (size_t gaps = CountRegFileGaps(*name); gaps != 0) counts.push_back({*name, gaps});
+    }
+    return counts;
 }
 
 void WriteEmptyRegFile(const std::string& path) {

@@ -5,6 +5,7 @@
 // registry snapshots.
 
 #include "core/change_record.h"
+#include "tracking/run.h"
 
 #include <cstddef>
 #include <string>
@@ -17,9 +18,10 @@ enum class RegFileKind {
     Undo,  // the added go; changed and deleted values in their before state, deleted keys back
 };
 
-// What a written .reg file could not put back: the paths of values whose
-// data neither the snapshot's text nor the full-data file holds (each also
-// named in a comment line of the file).
+// What a written .reg file could not put back (its gaps): the paths of
+// values whose data neither the snapshot's text nor the full-data file
+// holds exactly, and of values whose name the snapshot holds with its line
+// breaks made blanks (each also named in a comment line of the file).
 struct RegFileGaps {
     std::vector<std::string> unknownValues;
 };
@@ -38,5 +40,17 @@ RegFileGaps WriteRegFile(const std::string& path, RegFileKind kind,
 // The same file for a run without registry records (a DOS install): the
 // first line alone.
 void WriteEmptyRegFile(const std::string& path);
+
+// The gaps a written .reg file holds: its comment lines that name a value it
+// does not put back. 0 for a file that cannot be read.
+size_t CountRegFileGaps(const std::string& path);
+
+struct RegFileGapCount {
+    std::string path;
+    size_t gaps = 0;
+};
+// The run's .reg files (redo, then undo) that hold gaps, with their counts,
+// for each front end to tell in its own words once the run has ended.
+std::vector<RegFileGapCount> RegFileGapCounts(const RunDescription& run);
 
 }  // namespace tracking

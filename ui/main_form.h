@@ -213,6 +213,8 @@ private:
     void SetTopmost(bool topmost);
     void ShowRunStrip();
     void ShowReportPage(const std::string& reportName);
+    // A message naming each .reg file of the run that holds gaps, and how many.
+    void ShowRegFileGaps(const tracking::RunDescription& run);
     void ShowEndPage(int page, int focus);
     void SetClientSizeTo(int id, int right, int below);
     void DeleteWorkFilesUnlessStored();

@@ -269,7 +269,11 @@ void TForm1::BtnDoneClick() {
     FinishRun();
     ShowReportPage(run.reportName);
     RunState = 7;
-    if (outcome.end == tracking::AfterOutcome::End::Incomplete) ShowIncomplete(outcome);
+    if (outcome.end == tracking::AfterOutcome::End::Incomplete) {
+        ShowIncomplete(outcome);
+    } else {
+        ShowRegFileGaps(run);
+    }
 }
 
 // The registry comparison was cut short (the window is mostly closing by then,

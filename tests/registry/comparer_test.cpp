@@ -222,6 +222,42 @@ TEST_F(ComparerTest, DefaultValueAddedBesideValuesThatSortBeforeTheAtSign) {
     EXPECT_EQ(Compare(before, after), expected);
 }
 
+// A name-line kind of '/' (data not held in full) or '.' (a name that held
+// line breaks) marks the record's side; an older picture's '1' beside a
+// newer one's mark is the same value, changed only when its text is.
+TEST_F(ComparerTest, NameLineKindsMarkWhatThePictureDoesNotGiveBack) {
+    struct Case {
+        std::string before, after;
+        bool oldInexact, newInexact, blanked;
+    };
+    const Case cases[] = {
+        {"3/Count", "3/Count", true, true, false},
+        {"31Count", "3/Count", false, true, false},
+        {"3/Count", "31Count", true, false, false},
+        {"3.Count", "3.Count", true, true, true},
+    };
+    for (const Case& c : cases) {
+        testsupport::WriteFileBytes(dir_ / "before",
+                                    testsupport::JoinCrLfLines(Replaced(kBase, 7, c.before)));
+        testsupport::WriteFileBytes(
+            dir_ / "after",
+            testsupport::JoinCrLfLines(Replaced(Replaced(kBase, 7, c.after), 8, "464")));
+        core::ChangeRecords records;
+        registry::CompareRegistryRecords(dir_ / "before", dir_ / "after", records, {});
+        ASSERT_EQ(records.size(), 1u) << c.before << " -> " << c.after;
+        EXPECT_EQ(records[0].change, core::Change::Changed);
+        EXPECT_EQ(records[0].name, "Count");
+        EXPECT_EQ(records[0].oldDataInexact, c.oldInexact) << c.before << " -> " << c.after;
+        EXPECT_EQ(records[0].newDataInexact, c.newInexact) << c.before << " -> " << c.after;
+        EXPECT_EQ(records[0].nameBlanked, c.blanked) << c.before << " -> " << c.after;
+    }
+    // The value named @ ("\"@\"") and the default value ("@") are two values.
+    Lines after = With(kBase, 7, {"31\"@\"", "43named"});
+    Results expected;
+    expected.valuesAdded = {"HKEY_LOCAL_MACHINE\\SOFTWARE\\Acme\\\"@\"=\"named\""};
+    EXPECT_EQ(Compare(kBase, after), expected);
+}
+
 TEST_F(ComparerTest, DamagedSnapshotsFailAsCorruptedAndKeepWhatWasFound) {
     const Lines cases[] = {
         Without(kBase, 8, 5),           // ends on a value-name line

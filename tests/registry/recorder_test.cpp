@@ -6,6 +6,7 @@
 #include "core/text.h"
 #include "registry/ignore_list.h"
 #include "registry/registry_recorder.h"
+#include "registry/snapshot_format.h"
 #include "tests/support/file_fixtures.h"
 #include "tests/support/registry_fixtures.h"
 #include "tests/support/temp_dir.h"
@@ -37,6 +38,9 @@ struct ValueCase {
     DWORD type;
     std::string data;
     std::string expected;  // the value-data line; the value lies at level 4, so depth '5'
+    // The name line's kind: '1' when the two lines give the value back
+    // exactly, '/' when the data text is not all of the data.
+    char kind = '/';
 };
 
 std::vector<ValueCase> ValueCases() {
@@ -45,7 +49,7 @@ std::vector<ValueCase> ValueCases() {
     return {
         {"EmptyString", REG_SZ, "", "53"},
         {"EmptyExpand", REG_EXPAND_SZ, "", "54"},
-        {"Str255", REG_SZ, std::string(254, 'a') + '\0', "53" + std::string(254, 'a')},
+        {"Str255", REG_SZ, std::string(254, 'a') + '\0', "53" + std::string(254, 'a'), '1'},
         // 256 bytes: sixteen rows of 'c' XOR to zero, except the last column with the NUL.
         {"Str256", REG_SZ, std::string(255, 'c') + '\0', "5C" + HexPairs(15, "00", "63")},
         {"Expand256", REG_EXPAND_SZ, std::string(255, 'c') + '\0', "5D" + HexPairs(15, "00", "63")},
@@ -53,10 +57,10 @@ std::vector<ValueCase> ValueCases() {
         // folded: 2500 rows of 's' XOR to zero, the last column holds the NUL.
         {"Str40000", REG_SZ, std::string(39999, 's') + '\0', "5C" + HexPairs(15, "00", "73")},
         {"CrLf", REG_SZ, Bytes({'a', '\r', '\n', 'b', 0}), "53a  b"},
-        {"InnerNul", REG_SZ, Bytes({'a', 0, 'b', 0}), "53" + Bytes({'a', 0, 'b'})},
+        {"InnerNul", REG_SZ, Bytes({'a', 0, 'b', 0}), "53" + Bytes({'a', 0, 'b'}), '1'},
         {"Bin16", REG_BINARY, ascending16,
          "55" + std::string("00,01,02,03,04,05,06,07,08,09,0A,"
-                            "0B,0C,0D,0E,0F")},
+                            "0B,0C,0D,0E,0F"), '1'},
         {"Bin17", REG_BINARY, ascending16 + Bytes({0xFF}),
          "5E" + std::string("FF,01,02,03,04,05,06,07,08,09,0A,0B,0C,0D,0E,0F")},
         // 32767 bytes of 1: columns 0-14 hold 2048 ones (XOR 0), column 15 holds 2047 (XOR 1).
@@ -64,14 +68,14 @@ std::vector<ValueCase> ValueCases() {
         // Long data folds like any: 2048 rows of 1 XOR to zero, 4375 rows of 2 to 2.
         {"Bin32768", REG_BINARY, std::string(32768, '\1'), "5E" + HexPairs(16, "00")},
         {"Bin70000", REG_BINARY, std::string(70000, '\2'), "5E" + HexPairs(16, "02")},
-        {"EmptyBinary", REG_BINARY, "", "55"},
-        {"NoneEmpty", REG_NONE, "", "52"},
+        {"EmptyBinary", REG_BINARY, "", "55", '1'},
+        {"NoneEmpty", REG_NONE, "", "52", '1'},
         {"Multi", REG_MULTI_SZ, Bytes({'a', 'b', 0, 'c', 0, 0}),
-         "59" + std::string("61,62,00,63,00,00")},
-        {"QWord", REG_QWORD, Bytes({1, 2, 3, 4, 5, 6, 7, 8}), "5=01,02,03,04,05,06,07,08"},
-        {"DwordMinus1", REG_DWORD, Bytes({255, 255, 255, 255}), "56-1"},
-        {"Dword3", REG_DWORD, Bytes({3, 0, 0, 0}), "563"},
-        {"BigEndian256", REG_DWORD_BIG_ENDIAN, Bytes({0, 0, 1, 0}), "57256"},
+         "59" + std::string("61,62,00,63,00,00"), '1'},
+        {"QWord", REG_QWORD, Bytes({1, 2, 3, 4, 5, 6, 7, 8}), "5=01,02,03,04,05,06,07,08", '1'},
+        {"DwordMinus1", REG_DWORD, Bytes({255, 255, 255, 255}), "56-1", '1'},
+        {"Dword3", REG_DWORD, Bytes({3, 0, 0, 0}), "563", '1'},
+        {"BigEndian256", REG_DWORD_BIG_ENDIAN, Bytes({0, 0, 1, 0}), "57256", '1'},
         {"DwordShort", REG_DWORD, Bytes({1, 2}), "56513"},
         {"BigEndianShort", REG_DWORD_BIG_ENDIAN, Bytes({1, 2}), "5716908288"},
         {"DwordEmpty", REG_DWORD, "", "560"},
@@ -87,7 +91,8 @@ std::vector<ValueCase> ValueCases() {
         {"Type120", 120, Bytes({0x7F}),
          "5\xAA"
          "7F"},
-        {"Grüße", REG_SZ, "日本\0", "53日本"},
+        // The 8-bit call counts in the NUL that follows the data.
+        {"Grüße", REG_SZ, "日本\0", "53日本", '1'},
     };
 }
 
@@ -105,6 +110,8 @@ protected:
         for (const char* name : {"b", "C", "a"}) b.SetValue("Order", name, REG_SZ, "");
         b.SetValue("Order", "", REG_SZ, "");
         b.SetValue("Order", "$dollar", REG_SZ, "");
+        for (const char* name : {"", "@", "\"@\""})
+            b.SetValue("At", name, REG_SZ, std::string(name) + '\0');
         for (const char* name : {"Zed", "alpha", "Beta", "Key\r\nBreak"})
             b.CreateKey(std::string("Order\\") + name);
         b.CreateKey("Deep\\L1\\L2\\L3\\L4\\L5\\L6\\L7\\L8");
@@ -181,16 +188,17 @@ TEST_F(RecorderTest, AcmeKeyGivesItsKeyLineValuesAndData) {
 TEST_F(RecorderTest, DataTextsFollowTheTypeRules) {
     Lines lines = Branch("Values");
     for (const ValueCase& c : ValueCases()) {
-        auto name = std::find(lines.begin(), lines.end(), std::string("41") + c.name);
+        auto name = std::find(lines.begin(), lines.end(), std::string("4") + c.kind + c.name);
         ASSERT_NE(name, lines.end()) << c.name;
         ASSERT_NE(name + 1, lines.end()) << c.name;
         EXPECT_EQ(*(name + 1), c.expected) << c.name;
     }
 }
 
+// The name line of a value whose name held line breaks says so.
 TEST_F(RecorderTest, LineEndsInNamesBecomeBlanks) {
     Lines values = Branch("Values");
-    auto name = std::find(values.begin(), values.end(), "41Line  Break");
+    auto name = std::find(values.begin(), values.end(), "4.Line  Break");
     ASSERT_NE(name, values.end());
     EXPECT_EQ(*(name + 1), "53x");
     EXPECT_EQ(Branch("Order\\Key  Break"), Lines{"40Key  Break"});
@@ -198,8 +206,20 @@ TEST_F(RecorderTest, LineEndsInNamesBecomeBlanks) {
 
 TEST_F(RecorderTest, ValuesBeforeSubkeysEachSortedWithTheDefaultValueFirst) {
     EXPECT_EQ(Branch("Order"),
-              (Lines{"30Order", "41@", "53", "41$dollar", "53", "41a", "53", "41b", "53", "41C",
+              (Lines{"30Order", "4/@", "53", "4/$dollar", "53", "4/a", "53", "4/b", "53", "4/C",
                      "53", "40alpha", "40Beta", "40Key  Break", "40Zed"}));
+}
+
+// "@" is the default value's alone: the value named @ is held as "@" in
+// quotes, and a name of @ within quotes gets one pair more.
+TEST_F(RecorderTest, TheDefaultValueAndTheValuesNamedAtAreToldApart) {
+    const Lines lines = Branch("At");
+    for (const char* name : {"@", "\"@\"", "\"\"@\"\""}) {
+        auto line = std::find(lines.begin(), lines.end(), std::string("41") + name);
+        ASSERT_NE(line, lines.end()) << name;
+        EXPECT_EQ(*(line + 1), "53" + registry::RegistryValueName(name)) << name;
+    }
+    EXPECT_EQ(lines.size(), 7u);
 }
 
 TEST_F(RecorderTest, LevelsBeyondNineUseTheCharactersAfterTheDigitNine) {

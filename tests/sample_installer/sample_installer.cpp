@@ -6,7 +6,7 @@
 //   sample_installer [--prepare] [--dir DIR] [--ini FILE] [--system-ini FILE]
 //                    [--reg HKCU|HKLM\PATH] [--child-delay MS]
 //                    [--linger-until FILE] [--wait-until FILE] [--exit-code N]
-//                    [--register NAME] [--long-value] [--product NAME]
+//                    [--register NAME] [--long-value] [--odd-values] [--product NAME]
 //                    [--summary-data NAME] [--rewrite FILE SIZE FILETIME]...
 //
 // With --child-delay the program starts a copy of itself that waits MS
@@ -21,7 +21,9 @@
 // features entry, a service, a Run entry for the user, a file association
 // with its ProgID, and a folder added to the user's PATH. --long-value adds
 // to the --reg key a binary value Long of 40,000 bytes, of which the install
-// changes one byte. --rewrite writes FILE anew with SIZE bytes and sets its
+// changes one byte. --odd-values gives the --reg key a subkey Odd of values
+// that a short text form does not hold (see OddValues) and changes them all.
+// --rewrite writes FILE anew with SIZE bytes and sets its
 // last-write time to FILETIME (decimal, 100 ns since 1601, UTC): an edit
 // whose size and time are chosen exactly. --product installs NAME as a
 // packaged product does, beside that (--prepare takes it away and leaves its
@@ -58,6 +60,7 @@ struct Options {
     std::string dir, ini, systemIni, reg, registerName, productName;
     std::string summaryName;  // --summary-data
     bool longValue = false;   // --long-value
+    bool oddValues = false;   // --odd-values
     int childDelay = -1;
     int delay = 0;
     std::string lingerUntil;  // --linger-until: the file that ends the lingering copy
@@ -218,6 +221,50 @@ void Registry(const std::string& reg, bool prepare, bool longValue) {
     const unsigned char binary[] = {0xde, 0xad, 0xbe, 0xef};
     SetValue(installed, "Blob", REG_BINARY, binary, sizeof binary);
     ::RegCloseKey(installed);
+    ::RegCloseKey(key);
+}
+
+// The --reg key's subkey Odd, set through the wide calls so that every byte
+// is as given: each value in its before state (prepare) or changed so that
+// its short text changes too.
+void OddValues(const std::string& reg, bool prepare) {
+    struct Odd {
+        const wchar_t* name;
+        DWORD type;
+        std::string before, after;  // the data's bytes
+    };
+    auto wide = [](const std::wstring& text) {
+        return std::string(reinterpret_cast<const char*>(text.data()), text.size() * 2);
+    };
+    const Odd odds[] = {
+        {L"", REG_SZ, wide(std::wstring(L"default before", 15)),
+         wide(std::wstring(L"default after", 14))},
+        {L"@", REG_SZ, wide(std::wstring(L"named before", 13)),
+         wide(std::wstring(L"named after", 12))},
+        {L"Dword3", REG_DWORD, std::string("\x01\x02\x03", 3), std::string("\x04\x05\x06", 3)},
+        {L"Dword8", REG_DWORD, std::string("\x01\x02\x03\x04\x05\x06\x07\x08", 8),
+         std::string("\x09\x0A\x0B\x0C\x0D\x0E\x0F\x10", 8)},
+        {L"Lines", REG_SZ, wide(std::wstring(L"one\r\ntwo", 9)),
+         wide(std::wstring(L"three\nfour", 11))},
+        {L"Odd length", REG_SZ, wide(std::wstring(L"abc", 4)) + "x",
+         wide(std::wstring(L"abd", 4)) + "y"},
+        {L"No NUL", REG_SZ, wide(L"no nul before"), wide(L"no nul after")},
+        {L"Surrogate", REG_SZ, wide(std::wstring(L"s1\xD800", 4)),
+         wide(std::wstring(L"s2\xD800", 4))},
+        {L"Big type", 0x12345678, std::string("\x01\x02\x03", 3), std::string("\x04\x05\x06", 3)},
+        {L"Name\nbreak", REG_SZ, wide(std::wstring(L"before", 7)), wide(std::wstring(L"after", 6))},
+    };
+    std::string path;
+    HKEY root = RootOf(reg, path);
+    HKEY key = CreateKey(root, path + "\\Odd");
+    for (const Odd& odd : odds) {
+        // The registry counts in a NUL that follows string data: a character
+        // after the data keeps No NUL without one.
+        const std::string data = (prepare ? odd.before : odd.after) + "XX";
+        if (::RegSetValueExW(key, odd.name, 0, odd.type, reinterpret_cast<const BYTE*>(data.data()),
+                             static_cast<DWORD>(data.size() - 2)) != ERROR_SUCCESS)
+            Fail("cannot set an odd value");
+    }
     ::RegCloseKey(key);
 }
 
@@ -481,6 +528,8 @@ Options Parse(int argc, char** argv) {
             options.registerName = next();
         else if (arg == "--long-value")
             options.longValue = true;
+        else if (arg == "--odd-values")
+            options.oddValues = true;
         else if (arg == "--product")
             options.productName = next();
         else if (arg == "--summary-data")
@@ -513,6 +562,7 @@ void HandOver(const Options& options) {
     if (!options.reg.empty()) line += " --reg " + Quoted(options.reg);
     if (!options.registerName.empty()) line += " --register " + Quoted(options.registerName);
     if (options.longValue) line += " --long-value";
+    if (options.oddValues) line += " --odd-values";
     if (!options.productName.empty()) line += " --product " + Quoted(options.productName);
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
@@ -603,6 +653,7 @@ int main(int argc, char** argv) {
     if (!options.ini.empty()) Ini(options.ini, options.prepare);
     if (!options.systemIni.empty()) SystemIni(options.systemIni, options.prepare);
     if (!options.reg.empty()) Registry(options.reg, options.prepare, options.longValue);
+    if (!options.reg.empty() && options.oddValues) OddValues(options.reg, options.prepare);
     if (!options.registerName.empty()) Register(options.registerName, options.dir, options.prepare);
     for (const Options::Rewrite& rewrite : options.rewrites) Rewrite(rewrite);
     if (!options.productName.empty()) Product(options.productName, options.prepare);

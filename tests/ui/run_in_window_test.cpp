@@ -8,6 +8,7 @@
 #include "tests/support/file_fixtures.h"
 #include "tests/support/line_diff.h"
 #include "tests/support/message_capture.h"
+#include "tests/support/registry_fixtures.h"
 #include "tests/support/sample_installer_run.h"
 #include "tests/support/temp_dir.h"
 #include "tests/ui/form_fixture.h"
@@ -728,6 +729,39 @@ TEST_F(WindowRun, TheSummaryNamesTheFilesBesideTheReportAndTheBackgroundChoice) 
 
 // Files made from the report's name that are there already: Finish asks
 // once; No records nothing and leaves them as they were, Yes runs.
+// Values the undo file cannot give back (string data the 8-bit registry
+// calls cannot read exactly or that lacks its NUL, a name that holds a line
+// break) are gaps: once
+// the report page is up, the window says how many the file has.
+TEST_F(WindowRun, AfterTheReportTheWindowSaysHowManyGapsTheUndoFileHas) {
+    const std::string key = testsupport::TestKeyName("window-odd");
+    struct Remove {
+        std::string key;
+        ~Remove() { RegDeleteTreeA(HKEY_LOCAL_MACHINE, key.c_str()); }
+    } remove{key};
+    const std::string work = "--reg " + Quoted("HKLM\\" + key) + " --odd-values";
+    testsupport::RunSampleInstaller("--prepare " + work);
+    w().SetText(kIdEditInstallName, testsupport::BuiltProgram("sample_installer.exe"));
+    w().SetText(kIdEditCmdLine, work);
+    w().SetReportName(program / "out.rpt");
+    w().SetChecked(kIdCbUndoReg, true);
+    f->WalkTo(kFinalPage);
+    MessageCapture boxes;
+    f->Click(kIdBtnFinish);
+    ASSERT_EQ(w().RunState, 2) << w().Text(kIdStatusLabel1) << " " << w().Text(kIdStatusLabel2);
+    ASSERT_TRUE(PumpUntil([&] { return w().RunState == 6; }));
+    f->Click(kIdBtnDone);
+    ASSERT_EQ(w().RunState, 7) << w().Text(kIdStatusLabel1);
+    EXPECT_EQ(f->Page(), kReportPage);
+    ASSERT_EQ(boxes.messages.size(), 1u) << testsupport::ReadFileBytes(Report());
+    EXPECT_EQ(boxes.messages[0].text,
+              program / "out.undo.reg" +
+                  "\n4 gaps: values this file does not put back; lines starting with ';' name "
+                  "them.");
+    w().Close();
+    f->Pump();
+}
+
 TEST_F(WindowRun, FinishAsksOnceBeforeReplacingFilesMadeFromTheReportsName) {
     UseSampleInstaller();
     const std::string report = program / "out.rpt";

@@ -150,6 +150,60 @@ TEST(RegFileText, NonAsciiNamesAndData) {
     EXPECT_EQ(lines[3], "\"Grüße\"=\"Straße\"");
 }
 
+// The value named @ is "@" in quotes; the default value is @. A side the
+// picture marks as not held in full is a gap without its full data, and a
+// name that held a line break is one whatever the change; CountRegFileGaps
+// counts the gap lines.
+TEST(RegFileText, NamedAtBesideTheDefaultAndGapsForWhatThePictureLacks) {
+    core::ChangeRecords records = {
+        Value(Change::Changed, "@", REG_SZ, "default", REG_SZ, "new"),
+        Value(Change::Changed, "\"@\"", REG_SZ, "named", REG_SZ, "new"),
+        Value(Change::Deleted, "\"\"@\"\"", REG_SZ, "quoted", 0, ""),
+        Value(Change::Changed, "short", REG_DWORD, "1", REG_DWORD, "2"),
+        Value(Change::Changed, "lines", REG_SZ, "a  b", REG_SZ, "c"),
+        Value(Change::Added, "new name", 0, "", REG_SZ, "x"),
+    };
+    records[3].oldDataInexact = true;
+    records[4].newDataInexact = true;
+    records[5].nameBlanked = records[5].newDataInexact = true;
+    testsupport::TempDir dir;
+    const tracking::RegFileGaps undoGaps =
+        tracking::WriteRegFile(dir / "undo.reg", tracking::RegFileKind::Undo, records, "");
+    const tracking::RegFileGaps redoGaps =
+        tracking::WriteRegFile(dir / "redo.reg", tracking::RegFileKind::Redo, records, "");
+    const std::string dataGap = ": its data is not known and is not restored";
+    const std::string nameGap =
+        ": its name holds a line break, which the picture does not keep; it is not restored";
+    const Lines undo = {
+        "Windows Registry Editor Version 5.00",
+        "",
+        "[" + kKey + "]",
+        "@=\"default\"",
+        "\"@\"=\"named\"",
+        "\"\\\"@\\\"\"=\"quoted\"",
+        "; " + kKey + "\\short" + dataGap,
+        "\"lines\"=\"a  b\"",
+        "; " + kKey + "\\new name" + nameGap,
+    };
+    const Lines redo = {
+        "Windows Registry Editor Version 5.00",
+        "",
+        "[" + kKey + "]",
+        "@=\"new\"",
+        "\"@\"=\"new\"",
+        "\"\\\"@\\\"\"=-",
+        "\"short\"=dword:00000002",
+        "; " + kKey + "\\lines" + dataGap,
+        "; " + kKey + "\\new name" + nameGap,
+    };
+    EXPECT_EQ(ReadRegFile(dir / "undo.reg"), undo);
+    EXPECT_EQ(ReadRegFile(dir / "redo.reg"), redo);
+    EXPECT_EQ(undoGaps.unknownValues, (Lines{kKey + "\\short", kKey + "\\new name"}));
+    EXPECT_EQ(redoGaps.unknownValues, (Lines{kKey + "\\lines", kKey + "\\new name"}));
+    EXPECT_EQ(tracking::CountRegFileGaps(dir / "undo.reg"), 2u);
+    EXPECT_EQ(tracking::CountRegFileGaps(dir / "missing.reg"), 0u);
+}
+
 TEST(RegFileText, ARunWithoutRegistryRecordsHasTheFirstLineAlone) {
     testsupport::TempDir dir;
     tracking::WriteEmptyRegFile(dir / "x.reg");

@@ -115,10 +115,13 @@ protected:
 };
 
 // The before state: a value of each type, long ones that the picture folds,
-// odd names, a key with subkeys and values that the install deletes.
+// odd names (values named @ and "@" beside the default), a key with
+// subkeys and values that the install deletes.
 void SetUpBefore(const ScopedRegistryKey& b) {
     b.SetValue("", "", REG_SZ, Sz("default before"));
     b.SetValue("", "Text", REG_SZ, Sz("before"));
+    b.SetValue("", "@", REG_SZ, Sz("named @ before"));
+    b.SetValue("", "\"@\"", REG_SZ, Sz("named \"@\" before"));
     b.SetValue("", "Expand", REG_EXPAND_SZ, Sz("%SystemRoot%\\before"));
     b.SetValue("", "Multi", REG_MULTI_SZ, std::string("one\0\0three\0\0", 12));
     b.SetValue("", "Number", REG_DWORD, Dword(7));
@@ -148,6 +151,8 @@ void SetUpBefore(const ScopedRegistryKey& b) {
 void Install(const ScopedRegistryKey& b) {
     b.SetValue("", "", REG_SZ, Sz("default after"));
     b.SetValue("", "Text", REG_SZ, Sz("after"));
+    b.SetValue("", "@", REG_SZ, Sz("named @ after"));
+    b.SetValue("", "\"@\"", REG_SZ, Sz("named \"@\" after"));
     b.SetValue("", "Expand", REG_EXPAND_SZ, Sz("%ProgramFiles%\\after"));
     b.SetValue("", "Multi", REG_MULTI_SZ, std::string("\0two\0\0", 6));
     b.SetValue("", "Number", REG_DWORD, Dword(0xFFFFFFFEu));
