@@ -2,7 +2,8 @@
 // --capture`, then undone as a user would: regedit /s undo.reg and undo.cmd.
 // A new comparison against pictures taken before the install shows only what
 // the manifest lists as not restorable. With background changes set aside,
-// the three hold the installer's changes alone and say what they left out.
+// the three hold the installer's changes alone and say what they left out;
+// the same for a real NSIS installer with a quiet look.
 
 #include "tests/support/console_run.h"
 #include "tests/support/file_fixtures.h"
@@ -253,6 +254,86 @@ TEST_F(UndoEndToEnd, SetAsideChangesAreInNoneOfTheOutputsAndTheUndoTakesBackTheI
     std::set<std::string> wanted = notRestorable;
     wanted.insert(backgroundFile);
     EXPECT_EQ(std::set<std::string>(left.begin(), left.end()), wanted) << files.out;
+}
+
+// A real NSIS installer (tests/undo/nsis_sample.nsi) with an Apps & features
+// entry, tracked with a quiet look during which a program that runs once
+// writes a file and a key: the replay outputs leave those out, and regedit
+// /s undo.reg with undo.cmd give back the before-pictures.
+TEST_F(UndoEndToEnd, AQuietLookedNsisInstallIsUndoneAndItsBackgroundChangesAreLeftOut) {
+    const std::string installer = testsupport::BuiltProgram("nsis-sample.exe");
+    if (!testsupport::FileExists(installer))
+        GTEST_SKIP() << "nsis-sample.exe is built only where makensis is installed";
+    const std::string uninstallKey =
+        "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\SentrixNsisSample";
+    const std::string ownKey = "Software\\SentrixNsisSample";
+    struct Unregister {
+        std::vector<std::string> keys;
+        ~Unregister() {
+            for (const std::string& key : keys) ::RegDeleteTreeA(HKEY_LOCAL_MACHINE, key.c_str());
+        }
+    } unregister{{uninstallKey, ownKey}};
+    const std::string app = watched + "\\App";
+    const std::string once = watched + "\\once.dat";
+    const std::string onceKey = "Software\\SentrixNsisOnce-" + std::to_string(::GetCurrentProcessId());
+    testsupport::ScopedRegistryKey onceBranch(HKEY_CURRENT_USER, onceKey);
+    onceBranch.DeleteKey("");  // the writer makes it
+
+    ASSERT_EQ(Cli("record-dirs " + Quoted(dir / "BEFORE.DIR") + " " + Quoted(watched)).exitCode,
+              0u);
+    ASSERT_EQ(Cli("record-registry " + Quoted(dir / "BEFORE.REG")).exitCode, 0u);
+
+    testsupport::InputFeed duringQuietLook;
+    duringQuietLook.after = "Quiet look: nothing is installing";
+    duringQuietLook.then = [&] {
+        const ProgramRun writer =
+            testsupport::RunProgram(Quoted(testsupport::BuiltProgram("background_writer.exe")) +
+                                    " --once " + Quoted(once) + " " + Quoted(onceKey));
+        EXPECT_EQ(writer.exitCode, 0u);
+    };
+    // NSIS takes /D= last and unquoted.
+    const ProgramRun run = testsupport::RunProgram(
+        Quoted(testsupport::BuiltProgram("sentrix-cli.exe")) + " track --quiet-look 2 " +
+            "--background-list none --no-ini " + testsupport::IgnoreOptionsUnderWine() +
+            " --watch " + Quoted(watched) + " --report " + Quoted(dir / "r.rpt") +
+            " --redo-reg " + Quoted(dir / "redo.reg") + " --undo-reg " + Quoted(dir / "undo.reg") +
+            " --capture " + Quoted(capture) + " -- " + Quoted(installer) + " /D=" + app,
+        "", &duringQuietLook);
+    ASSERT_EQ(run.exitCode, 0u) << run.err;
+    ASSERT_TRUE(testsupport::FileExists(once)) << "the writer did not run";
+
+    // The report sets the writer's changes aside and keeps the install's.
+    const std::string report = testsupport::ReadFileBytes(dir / "r.rpt");
+    const size_t aside = report.find("BACKGROUND CHANGES SET ASIDE: (");
+    ASSERT_NE(aside, std::string::npos) << report;
+    EXPECT_NE(report.find(once, aside), std::string::npos) << report;
+    EXPECT_NE(report.find("SentrixNsisOnce", aside), std::string::npos) << report;
+    EXPECT_LT(report.find(app + "\\uninstall.exe"), aside) << report;
+    EXPECT_LT(report.find("Uninstall\\SentrixNsisSample"), aside) << report;
+
+    // None of the three replays a set-aside change; each replays the install.
+    for (const std::string& file : {dir / "undo.reg", dir / "redo.reg"}) {
+        const Lines lines = RegFileLines(file);
+        EXPECT_EQ(Marked(lines, "SentrixNsisOnce"), Lines{}) << file;
+        EXPECT_FALSE(Marked(lines, "Uninstall\\SentrixNsisSample").empty()) << file;
+        EXPECT_FALSE(Marked(lines, "SentrixNsisSample]").empty()) << file;
+    }
+    const Lines script =
+        testsupport::SplitCrLfLines(testsupport::ReadFileBytes(capture + "\\undo.cmd"));
+    EXPECT_EQ(Marked(script, "once.dat"), Lines{});
+    EXPECT_FALSE(Marked(script, app + "\\readme.txt").empty());
+    const nlohmann::json manifest =
+        nlohmann::json::parse(testsupport::ReadFileBytes(capture + "\\manifest.json"));
+    for (const nlohmann::json& entry : manifest["files"])
+        EXPECT_EQ(entry["path"].get<std::string>().find("once.dat"), std::string::npos);
+
+    ProgramRun files, registry;
+    ASSERT_NO_FATAL_FAILURE(Undo(capture, files, registry));
+    // The install and its entry are gone; the writer's changes stay.
+    EXPECT_EQ(Ours(registry.out, "SentrixNsisSample"), Lines{}) << registry.out;
+    EXPECT_FALSE(Ours(registry.out, "SentrixNsisOnce").empty()) << registry.out;
+    EXPECT_EQ(Ours(files.out, app), Lines{}) << files.out;
+    EXPECT_EQ(Ours(files.out, watched), Lines{once}) << files.out;
 }
 
 }  // namespace
