@@ -90,19 +90,7 @@ RawValues ReadRaw(const std::string& path) {
     return values;
 }
 
-// A .reg file's lines (UTF-16LE after its byte-order mark) as UTF-8.
-Lines RegFileLines(const std::string& path) {
-    const std::string bytes = testsupport::ReadFileBytes(path);
-    if (bytes.size() < 2) return {};
-    const std::wstring text(reinterpret_cast<const wchar_t*>(bytes.data() + 2),
-                            (bytes.size() - 2) / 2);
-    const int size = ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                                           nullptr, 0, nullptr, nullptr);
-    std::string utf8(size, '\0');
-    ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), utf8.data(), size,
-                          nullptr, nullptr);
-    return testsupport::SplitCrLfLines(utf8);
-}
+using testsupport::RegFileLines;
 
 // The value lines (name line and data line) of one key in a picture, by name.
 std::map<std::string, std::string> PictureValues(const std::string& picture,

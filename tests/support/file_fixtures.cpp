@@ -63,6 +63,19 @@ std::vector<std::string> SplitCrLfLines(std::string_view text) {
     return lines;
 }
 
+std::vector<std::string> RegFileLines(const std::string& path) {
+    const std::string bytes = ReadFileBytes(path);
+    if (bytes.size() < 2) return {};
+    const std::wstring text(reinterpret_cast<const wchar_t*>(bytes.data() + 2),
+                            (bytes.size() - 2) / 2);
+    const int size = ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
+                                           nullptr, 0, nullptr, nullptr);
+    std::string utf8(size, '\0');
+    ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), utf8.data(), size,
+                          nullptr, nullptr);
+    return SplitCrLfLines(utf8);
+}
+
 std::string JoinCrLfLines(const std::vector<std::string>& lines) {
     std::string text;
     for (const std::string& line : lines) text += line + "\r\n";

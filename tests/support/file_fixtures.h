@@ -23,6 +23,9 @@ bool FileExists(const std::string& path);
 // The lines of a CR LF text, without their CR LF; a missing final CR LF is a test failure.
 std::vector<std::string> SplitCrLfLines(std::string_view text);
 
+// A .reg file's text (UTF-16LE after its byte-order mark) as lines of UTF-8.
+std::vector<std::string> RegFileLines(const std::string& path);
+
 // Lines joined, each followed by CR LF.
 std::string JoinCrLfLines(const std::vector<std::string>& lines);
 

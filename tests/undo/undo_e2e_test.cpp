@@ -35,19 +35,7 @@ ProgramRun Cli(const std::string& arguments) {
                                    arguments);
 }
 
-// A .reg file's text (UTF-16LE after its byte-order mark) as lines of UTF-8.
-Lines RegFileLines(const std::string& path) {
-    const std::string bytes = testsupport::ReadFileBytes(path);
-    if (bytes.size() < 2) return {};
-    const std::wstring text(reinterpret_cast<const wchar_t*>(bytes.data() + 2),
-                            (bytes.size() - 2) / 2);
-    const int size = ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                                           nullptr, 0, nullptr, nullptr);
-    std::string utf8(size, '\0');
-    ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), utf8.data(), size,
-                          nullptr, nullptr);
-    return testsupport::SplitCrLfLines(utf8);
-}
+using testsupport::RegFileLines;
 
 bool WaitForFile(const std::string& path) {
     for (int i = 0; i < 1200 && !testsupport::FileExists(path); ++i) ::Sleep(100);
