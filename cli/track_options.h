@@ -45,7 +45,7 @@ struct TrackOptions {
     std::optional<unsigned long> timeoutSeconds;  // --timeout: end the wait after this long
     std::string program;            // full path, without the quotes it may have been given in
     std::string parameters;         // the arguments after PROGRAM, joined as a command line
-    tracking::ExeType exeType = 0;  // the program's type code; 0 without a program
+    tracking::ExeType exeType = tracking::kExeTypeNone;  // the program's type code; 0 without a program
     // Background changes: --quiet-look SECONDS (0: none) and the list of
     // background locations (--background-list FILE; the shipped list with
     // --quiet-look alone; empty for none), loaded by the checks.

@@ -91,7 +91,7 @@ int RunBefore(const Args& args) {
     run.watchList = tracking::BuildWatchList(rows);
     run.iniFiles = StorableIniList(options.iniFiles);
     run.ignoreList = options.ignore;
-    run.exeType = 0;  // no install program: INI files and registry are tracked
+    run.exeType = tracking::kExeTypeNone;  // no install program: INI files and registry are tracked
     run.reportName = options.report;
     run.description = options.description;
     // Kept with the stored run: the before-pictures keep the full data undo

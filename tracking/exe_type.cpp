@@ -33,17 +33,17 @@ ExeType ClassifyByShell(const std::string& name, const std::string& extension) {
         fileInfo ? fileInfo(name.c_str(), 0, &info, sizeof info, SHGFI_EXETYPE) : 0;
     switch (LOWORD(answer)) {
         case 0x454E:  // "NE"
-            return 4;
+            return kExeTypeWindows16;
         case 0x4550:  // "PE"
-            return 5;
+            return kExeTypeWindows;
         case 0x5A4D:  // "MZ"
         case 0x4D5A:  // "MZ" as Wine's shell answers it, the letters swapped
-            if (extension == ".EXE") return 1;
-            if (extension == ".COM") return 2;
-            if (extension == ".BAT") return 3;
-            return -2;
+            if (extension == ".EXE") return kExeTypeDosExe;
+            if (extension == ".COM") return kExeTypeDosCom;
+            if (extension == ".BAT") return kExeTypeBatch;
+            return kExeTypeNotExecutable;
         default:
-            return extension == ".INF" ? 6 : -2;
+            return extension == ".INF" ? kExeTypeInf : kExeTypeNotExecutable;
     }
 }
 
@@ -56,25 +56,25 @@ bool IsFolder(const std::string& name) {
 // system runs all the same (through its command interpreter), so batch files
 // are known by their extension first.
 ExeType ClassifyByBinaryType(const std::string& name, const std::string& extension) {
-    if (extension == ".BAT" || extension == ".CMD") return 3;
+    if (extension == ".BAT" || extension == ".CMD") return kExeTypeBatch;
     DWORD binaryType = 0;
-    if (!::GetBinaryTypeA(name.c_str(), &binaryType)) return -2;
+    if (!::GetBinaryTypeA(name.c_str(), &binaryType)) return kExeTypeNotExecutable;
     switch (binaryType) {
         case SCS_32BIT_BINARY:
         // A 64-bit program is a Windows program like a 32-bit one; refusing it
         // would refuse nearly every installer on a 64-bit system.
         case SCS_64BIT_BINARY:
-            return 5;
+            return kExeTypeWindows;
         case SCS_DOS_BINARY:
-            if (extension == ".EXE") return 1;
-            if (extension == ".COM") return 2;
-            return -2;
+            if (extension == ".EXE") return kExeTypeDosExe;
+            if (extension == ".COM") return kExeTypeDosCom;
+            return kExeTypeNotExecutable;
         case SCS_WOW_BINARY:
-            return 4;
+            return kExeTypeWindows16;
         default:
-            if (extension == ".INF") return 6;
-            if (extension == ".BAT") return 3;
-            return -2;
+            if (extension == ".INF") return kExeTypeInf;
+            if (extension == ".BAT") return kExeTypeBatch;
+            return kExeTypeNotExecutable;
     }
 }
 
@@ -100,12 +100,12 @@ unsigned long PlatformId() {
 }
 
 ExeType GetExeType(const std::string& name, unsigned long platformId) {
-    if (name.empty()) return 0;
+    if (name.empty()) return kExeTypeNone;
     // Before the name test: a folder's name rarely has an extension, and
     // "incomplete" would not tell the user what is wrong.
     if (IsFolder(name)) return kExeTypeFolder;
-    if (IsIncompleteName(name)) return -3;
-    if (!core::IsExistingFile(name)) return -1;
+    if (IsIncompleteName(name)) return kExeTypeIncompleteName;
+    if (!core::IsExistingFile(name)) return kExeTypeMissing;
     const std::string extension = UpperExtension(name);
     if (platformId == kPlatformWindows) return ClassifyByShell(name, extension);
     return ClassifyByBinaryType(name, extension);
@@ -113,25 +113,25 @@ ExeType GetExeType(const std::string& name, unsigned long platformId) {
 
 std::string ExeTypeName(ExeType code) {
     switch (code) {
-        case 0:
+        case kExeTypeNone:
             return "(two phase operation)";
-        case 1:
+        case kExeTypeDosExe:
             return "DOS EXE file";
-        case 2:
+        case kExeTypeDosCom:
             return "DOS COM file";
-        case 3:
+        case kExeTypeBatch:
             return "DOS batch file";
-        case 4:
+        case kExeTypeWindows16:
             return "Windows Executable";
-        case 5:
+        case kExeTypeWindows:
             return "32-bit Windows Executable";
-        case 6:
+        case kExeTypeInf:
             return "Setup .INF file";
-        case -1:
+        case kExeTypeMissing:
             return "File does not exist";
-        case -2:
+        case kExeTypeNotExecutable:
             return "Not an executable file";
-        case -3:
+        case kExeTypeIncompleteName:
             return "Incomplete name: no file extension";
         case kExeTypeFolder:
             return "This is a folder, not a file";

@@ -6,10 +6,19 @@
 
 namespace tracking {
 
-// Install program codes: 0 none (two-phase), 1-3 DOS programs, 4-5 Windows
-// programs, 6 setup .INF file, below 0 refusals: -1 no such file, -2 not an
-// executable file, -3 a name without a whole extension, -4 a folder.
+// Install program codes, stored with a run: 0 none (two-phase), 1-3 DOS
+// programs, 4-5 Windows programs, 6 setup .INF file, below 0 refusals.
 using ExeType = std::int32_t;
+inline constexpr ExeType kExeTypeNone = 0;       // two-phase: no program
+inline constexpr ExeType kExeTypeDosExe = 1;     // DOS .EXE
+inline constexpr ExeType kExeTypeDosCom = 2;     // DOS .COM
+inline constexpr ExeType kExeTypeBatch = 3;      // batch file
+inline constexpr ExeType kExeTypeWindows16 = 4;  // 16-bit Windows program
+inline constexpr ExeType kExeTypeWindows = 5;    // 32- or 64-bit Windows program
+inline constexpr ExeType kExeTypeInf = 6;        // setup information file
+inline constexpr ExeType kExeTypeMissing = -1;   // no such file
+inline constexpr ExeType kExeTypeNotExecutable = -2;
+inline constexpr ExeType kExeTypeIncompleteName = -3;  // no whole extension
 inline constexpr ExeType kExeTypeFolder = -4;
 
 inline constexpr unsigned long kPlatformWindows = 1;  // VER_PLATFORM_WIN32_WINDOWS

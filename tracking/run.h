@@ -6,6 +6,7 @@
 #include "core/lists.h"
 #include "core/status.h"
 #include "tracking/background_list.h"
+#include "tracking/exe_type.h"
 #include "tracking/work_file_set.h"
 
 #include <windows.h>
@@ -73,9 +74,9 @@ inline std::string InstallProgramLine(const std::string& program, const std::str
     return program + " " + parameters;
 }
 
-// A DOS install program (codes 1 to 3): its INI files and registry are not tracked.
+// A DOS install program: its INI files and registry are not tracked.
 inline bool IsDosExeType(int32_t exeType) {
-    return static_cast<uint32_t>(exeType) - 1u < 3u;
+    return exeType == kExeTypeDosExe || exeType == kExeTypeDosCom || exeType == kExeTypeBatch;
 }
 
 enum class PhaseEnd { Completed, Aborted };

@@ -51,7 +51,8 @@ TForm1::TForm1(MainFormOptions options)
     WireHandlers();
     FormCreate();
     // Only for the wizard's pages: a resumed run never shows them.
-    if (RunState == 0) dirListPop_ = std::make_unique<TDirListPop>(Handle());
+    if (RunState == tracking::RunState::Wizard)
+        dirListPop_ = std::make_unique<TDirListPop>(Handle());
 }
 
 TForm1::~TForm1() {
@@ -76,8 +77,8 @@ void TForm1::FormCreate() {
     toolkit::App().SetHelpSystem(options_.helpSystem);
     // (3) The initial state.
     HelpFile = HelpFileOf(options_.programPath);
-    ExeType = 0;
-    RunState = 0;
+    ExeType = tracking::kExeTypeNone;
+    RunState = tracking::RunState::Wizard;
     SetText(kIdInstNameLabel, tracking::ExeTypeName(ExeType));
     // The work files' folder: the program's own, or the user's when that
     // cannot be written (an installed copy started without rights).
@@ -111,7 +112,7 @@ void TForm1::FormCreate() {
     LoadSettings();
     if (RefusedStart) return;
     ChooseDefaultReportName();
-    if (RunState == 4) {
+    if (RunState == tracking::RunState::Resumed) {
         // A resumed run's report name is checked now, not after the install:
         // Install Done then asks for another name first.
         if (std::string problem = ReportNameProblem(); !problem.empty()) {
@@ -166,22 +167,22 @@ void TForm1::BtnHelpClick() {
 void TForm1::BtnHelpTooClick() {
     int context = 0;
     switch (RunState) {
-        case 1:
+        case tracking::RunState::BeforePhase:
             context = 8;
             break;
-        case 2:
+        case tracking::RunState::InstallStarted:
             context = 9;
             break;
-        case 3:
+        case tracking::RunState::LaunchFailed:
             context = 18;
             break;
-        case 4:
+        case tracking::RunState::Resumed:
             context = 10;
             break;
-        case 5:
+        case tracking::RunState::AfterPhase:
             context = 11;
             break;
-        case 6:
+        case tracking::RunState::InstallEnded:
             context = 69;
             break;
         default:

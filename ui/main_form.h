@@ -18,6 +18,7 @@
 #include "tracking/run.h"
 #include "tracking/run_lock.h"
 #include "tracking/run_once.h"
+#include "tracking/run_state.h"
 #include "tracking/settings.h"
 #include "tracking/settings_key.h"
 #include "tracking/settings_load.h"
@@ -25,8 +26,8 @@
 #include "tracking/work_file_set.h"
 
 #include <array>
-#include <exception>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -172,8 +173,8 @@ public:
     void SetDriveDir(int row, const std::string& text);
 
     // The state of a run (read by the next steps of the program).
-    std::uint8_t RunState = 0;
-    tracking::ExeType ExeType = 0;
+    tracking::RunState RunState = tracking::RunState::Wizard;
+    tracking::ExeType ExeType = tracking::kExeTypeNone;
     std::uint8_t TrackMode = 1;
     std::string ProgramDir;  // the work folder (tracking::WorkFolder), with a trailing backslash
     std::string WindowsDir;  // with a trailing backslash
@@ -263,7 +264,7 @@ private:
     void ForgetStoredRun();
     // A failure ended a phase: the strip says so instead of the last step.
     void ShowRunStopped(const std::exception& failure);
-    void ReportNotWritten(std::uint8_t waitingState, const tracking::AfterOutcome& outcome);
+    void ReportNotWritten(tracking::RunState waitingState, const tracking::AfterOutcome& outcome);
     void ShowIncomplete(const tracking::AfterOutcome& outcome);
 
     MainFormOptions options_;

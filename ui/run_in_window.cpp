@@ -13,10 +13,10 @@
 #include "core/abort.h"
 #include "core/file_exists.h"
 #include "core/io_error.h"
+#include "tracking/after_outcome.h"
 #include "tracking/install_job.h"
 #include "tracking/launcher.h"
 #include "tracking/platform.h"
-#include "tracking/after_outcome.h"
 #include "tracking/run_state.h"
 
 #include <richedit.h>
@@ -127,7 +127,7 @@ void TForm1::BtnFinishClick() {
         runLock_.Release();
         return;
     }
-    RunState = 1;
+    RunState = tracking::RunState::BeforePhase;
     ShowRunStrip();
     // Before the first picture: what these start or create must not show up
     // as the install program's doing.
@@ -165,11 +165,11 @@ void TForm1::BtnFinishClick() {
         FocusControl(kIdBtnDone);
         SetText(kIdBtnAbort, "Abort: No Report");
         Get(kIdBtnAbort).helpContext = 67;
-        RunState = 2;
+        RunState = tracking::RunState::InstallStarted;
     } else {
         const unsigned long code = GetLastError();
         ShowStatus("ERROR. ", tracking::FailedLaunchText(code, Text(kIdEditInstallName)));
-        RunState = 3;
+        RunState = tracking::RunState::LaunchFailed;
     }
 }
 
@@ -225,25 +225,25 @@ void TForm1::InstallWatchFailed(std::exception_ptr failure) {
     } catch (const std::exception& e) {
         toolkit::ShowErrorReport(Handle(), e);
     } catch (...) {
-        toolkit::ShowErrorReport(Handle(), std::runtime_error("the install program's watch failed"));
+        toolkit::ShowErrorReport(Handle(),
+                                 std::runtime_error("the install program's watch failed"));
     }
 }
 
 void TForm1::InstallFinished(std::optional<unsigned long> exitCode) {
     installExitCode_ = exitCode;
-    tracking::RunState state = static_cast<tracking::RunState>(RunState);
-    tracking::InstallFinished(state, [this](const std::string& caption, const std::string& detail) {
-        ShowStatus(caption, detail);
-    });
-    RunState = static_cast<std::uint8_t>(state);
+    tracking::InstallFinished(RunState,
+                              [this](const std::string& caption, const std::string& detail) {
+                                  ShowStatus(caption, detail);
+                              });
 }
 
 void TForm1::BtnDoneClick() {
     if (reportNameRejected_ && !EnsureUsableReportName()) return;
     reportNameRejected_ = false;
-    const std::uint8_t waitingState = RunState;
+    const tracking::RunState waitingState = RunState;
     SetEnabled(kIdBtnDone, false);
-    RunState = 5;
+    RunState = tracking::RunState::AfterPhase;
     const tracking::RunDescription run = DescribeRun();
     const tracking::WorkFileSet files = WorkFiles();
     tracking::AfterOutcome outcome;
@@ -268,7 +268,7 @@ void TForm1::BtnDoneClick() {
     }
     FinishRun();
     ShowReportPage(run.reportName);
-    RunState = 7;
+    RunState = tracking::RunState::ReportShown;
     if (outcome.end == tracking::AfterOutcome::End::Incomplete) {
         ShowIncomplete(outcome);
     } else {
@@ -280,14 +280,16 @@ void TForm1::BtnDoneClick() {
 // and then nothing is shown).
 void TForm1::ShowIncomplete(const tracking::AfterOutcome& outcome) {
     if (!Handle() || !IsWindow(Handle()) || discardRequested_) return;
-    std::string text = "The registry comparison was stopped: the report lacks the rest of the "
-                       "registry changes.";
+    std::string text =
+        "The registry comparison was stopped: the report lacks the rest of the "
+        "registry changes.";
     for (const tracking::RunOutput& output : outcome.written) {
         if (output.kind == tracking::OutputKind::Json || output.kind == tracking::OutputKind::Html)
             text += "\n" + Capitalised(OutputLabel(output)) + " says it is incomplete.";
     }
     for (const tracking::RunOutput& output : outcome.leftOut)
-        text += "\n" + Capitalised(OutputLabel(output)) + " is not written: a partial one would "
+        text += "\n" + Capitalised(OutputLabel(output)) +
+                " is not written: a partial one would "
                 "act on only some of the changes.";
     toolkit::ShowMessage(Handle(), text, MB_OK | MB_ICONWARNING);
 }
@@ -314,15 +316,16 @@ void TForm1::ShowRunStopped(const std::exception& failure) {
     ShowStatus("The run stopped on an error:", toolkit::ErrorReportText(failure));
 }
 
-void TForm1::ReportNotWritten(std::uint8_t waitingState, const tracking::AfterOutcome& outcome) {
+void TForm1::ReportNotWritten(tracking::RunState waitingState,
+                              const tracking::AfterOutcome& outcome) {
     RunState = waitingState;
     reportNameRejected_ = true;
     // The other outputs are named after the report: another name for it is
     // another name for them.
     std::string hint = "Install Done: choose another name.";
     if (outcome.failedOutput != tracking::OutputKind::Report)
-        hint = "Install Done: choose another name; " +
-               OutputLabel({outcome.failedOutput, ""}) + " is named after it.";
+        hint = "Install Done: choose another name; " + OutputLabel({outcome.failedOutput, ""}) +
+               " is named after it.";
     ShowStatus("The report was not written.", hint);
     SetEnabled(kIdBtnDone, true);
     FocusControl(kIdBtnDone);
@@ -379,7 +382,9 @@ LRESULT TForm1::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
 // asked for yet: closing would lose its before-pictures.
 bool TForm1::RunWaitsForReport() const {
     if (reportWritten_ || runStored_) return false;
-    return RunState == 2 || RunState == 5 || RunState == 6;
+    return RunState == tracking::RunState::InstallStarted ||
+           RunState == tracking::RunState::AfterPhase ||
+           RunState == tracking::RunState::InstallEnded;
 }
 
 bool TForm1::OnCloseQuery() {
@@ -399,7 +404,8 @@ void TForm1::OnClose() {
     if (CleanRegistryFlag || RefusedStart) return;
     // A window that recorded nothing leaves a run stored meanwhile by another
     // start (sentrix-cli before) as it is: its choices are that run's.
-    const bool saves = RunState != 0 || !tracking::StoredRunIn(options_.settingsKeyPath);
+    const bool saves =
+        RunState != tracking::RunState::Wizard || !tracking::StoredRunIn(options_.settingsKeyPath);
     try {
         if (saves) SaveSettings();
     } catch (...) {
@@ -418,8 +424,8 @@ void TForm1::OnClose() {
 // stored run keeps them unless the user discards it, and then "Survival"
 // goes too.
 void TForm1::DeleteWorkFilesUnlessStored() {
-    if (RunState == 0 || reportWritten_) return;
-    if (runStored_ || RunState == 8) {
+    if (RunState == tracking::RunState::Wizard || reportWritten_) return;
+    if (runStored_ || RunState == tracking::RunState::TwoPhasePaused) {
         if (!discardRequested_) return;
         runStored_ = true;  // a pause is stored too
         ForgetStoredRun();

@@ -26,14 +26,14 @@ void TForm1::PauseTwoPhase() {
     // Only a run that is stored keeps its work files at close: a failure
     // above leaves the run as it is, and closing deletes them.
     runStored_ = true;
-    RunState = 8;
+    RunState = tracking::RunState::TwoPhasePaused;
     runLock_.Release();
     ShowEndPage(kTwoPhase, kIdBtnClose);
 }
 
 void TForm1::WMEndSession(bool sessionEnds) {
     tracking::RunAtShutdown run;
-    run.state = static_cast<tracking::RunState>(RunState);
+    run.state = RunState;
     run.reportWritten = reportWritten_;
     run.run = DescribeRun();
     // A resumed run whose stored rows the window could not show keeps them.
@@ -113,7 +113,7 @@ void TForm1::ResumeRun(const tracking::StoredRun& stored, const tracking::Loaded
     SetEnabled(kIdBtnDone, true);
     FocusControl(kIdBtnDone);
     SetText(kIdBtnAbort, "Abort: No Report");
-    RunState = 4;
+    RunState = tracking::RunState::Resumed;
 }
 
 // A resumed run is the stored one, whatever the controls say now: the roots

@@ -140,13 +140,13 @@ std::string OutputClashProblem(const tracking::RunDescription& run) {
             return Capitalised(OutputLabel(first)) + " would be written to " + first.path +
                    ", the file of " + OutputLabel(second) + ".";
         case tracking::OutputClash::Why::InsideCapture:
-            return "The capture folder " + second.path + " would hold " + OutputLabel(first) + ", " +
-                   first.path + ".";
+            return "The capture folder " + second.path + " would hold " + OutputLabel(first) +
+                   ", " + first.path + ".";
         case tracking::OutputClash::Why::TemporaryExists:
             return Capitalised(OutputLabel({first.kind == tracking::OutputKind::HtmlPart
-                                            ? tracking::OutputKind::Html
-                                            : first.kind,
-                                        ""})) +
+                                                ? tracking::OutputKind::Html
+                                                : first.kind,
+                                            ""})) +
                    " is written through " + first.path +
                    ", which exists already: move that file or choose another name.";
     }
@@ -237,7 +237,7 @@ bool TForm1::ChooseReportName() {
     if (!SaveDialog1.ExecuteSave(Handle())) return false;
     // Asked for at Finish or Install Done, the name only goes on the panel:
     // Next belongs to the report-name page.
-    if (NotebookSub().ActivePage() == kOutputReport && RunState == 0)
+    if (NotebookSub().ActivePage() == kOutputReport && RunState == tracking::RunState::Wizard)
         ReportNameChosen(SaveDialog1.fileName);
     else
         SetReportName(SaveDialog1.fileName);

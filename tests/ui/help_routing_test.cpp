@@ -67,7 +67,7 @@ TEST(HelpRouting, HelpTooButtonOpensTheTopicOfTheRunState) {
                                                    {6, 69}, {0, 0}, {7, 0},  {8, 0}};
     for (auto [state, context] : cases) {
         f.help.clear();
-        f.form().RunState = static_cast<std::uint8_t>(state);
+        f.form().RunState = static_cast<tracking::RunState>(state);
         f.form().BtnHelpTooClick();
         std::vector<HelpCall> expected;
         if (context) expected.push_back({1, context});

@@ -99,7 +99,8 @@ TEST_F(WindowRun, AWholeRunEndsInTheReportPageShowingTheReportFile) {
     w().SetText(kIdEditDescript, "Sample 1.0");
     f->WalkTo(kFinalPage);
     f->Click(kIdBtnFinish);
-    ASSERT_EQ(w().RunState, 2) << w().Text(kIdStatusLabel1) << " " << w().Text(kIdStatusLabel2);
+    ASSERT_EQ(w().RunState, tracking::RunState::InstallStarted)
+        << w().Text(kIdStatusLabel1) << " " << w().Text(kIdStatusLabel2);
     // The status strip.
     EXPECT_EQ(w().NotebookMain().ActivePage(), kInstalling);
     SIZE strip = ClientSize(w().Handle());
@@ -113,13 +114,13 @@ TEST_F(WindowRun, AWholeRunEndsInTheReportPageShowingTheReportFile) {
     EXPECT_TRUE(core::IsExistingFile(program / "REG$$$$$.$$1"));
 
     // The installer ends: the notice reaches the window's thread.
-    ASSERT_TRUE(PumpUntil([&] { return w().RunState == 6; }));
+    ASSERT_TRUE(PumpUntil([&] { return w().RunState == tracking::RunState::InstallEnded; }));
     EXPECT_EQ(w().Text(kIdStatusLabel1), "Install may be complete.");
     EXPECT_EQ(w().Text(kIdStatusLabel2), "");
     EXPECT_TRUE(w().Enabled(kIdBtnDone));
 
     f->Click(kIdBtnDone);
-    ASSERT_EQ(w().RunState, 7);
+    ASSERT_EQ(w().RunState, tracking::RunState::ReportShown);
     EXPECT_EQ(w().NotebookMain().ActivePage(), kGetInfo);
     EXPECT_EQ(f->Page(), kReportPage);
     SIZE page = ClientSize(w().Handle());
@@ -154,13 +155,13 @@ TEST_F(WindowRun, ALongReportIsShownWholeInThePreview) {
     EXPECT_EQ(w().Text(kIdEditDescript), description);
     f->WalkTo(kFinalPage);
     f->Click(kIdBtnFinish);
-    ASSERT_TRUE(PumpUntil([&] { return w().RunState == 6; }));
+    ASSERT_TRUE(PumpUntil([&] { return w().RunState == tracking::RunState::InstallEnded; }));
     ASSERT_TRUE(CreateDirectoryA((watched + "\\many").c_str(), nullptr));
     for (int i = 0; i < 1500; ++i)
         testsupport::WriteFileBytes(
             watched + "\\many\\added-file-number-" + std::to_string(i) + ".txt", "");
     f->Click(kIdBtnDone);
-    ASSERT_EQ(w().RunState, 7);
+    ASSERT_EQ(w().RunState, tracking::RunState::ReportShown);
     const std::string report = testsupport::ReadFileBytes(Report());
     EXPECT_TRUE(report.starts_with("Installation report: " + description + "\r\n"));
     ASSERT_GT(report.size(), 60000u);
@@ -175,9 +176,10 @@ TEST_F(WindowRun, AFailedLaunchShowsTheSystemsTextAndLeavesOnlyAbortAndHelp) {
     w().SetText(kIdEditInstallName, program / "missing.exe");
     // The name is refused on its page; Finish is pressed as if it had not been.
     w().BtnFinishClick();
-    EXPECT_EQ(w().RunState, 3);
+    EXPECT_EQ(w().RunState, tracking::RunState::LaunchFailed);
     EXPECT_EQ(w().Text(kIdStatusLabel1), "ERROR. ");
-    EXPECT_TRUE(w().Text(kIdStatusLabel2).starts_with((program / "missing.exe") + " cannot be started: "))
+    EXPECT_TRUE(
+        w().Text(kIdStatusLabel2).starts_with((program / "missing.exe") + " cannot be started: "))
         << w().Text(kIdStatusLabel2);
     EXPECT_FALSE(w().Enabled(kIdBtnDone));
     EXPECT_EQ(w().Text(kIdBtnAbort), "&Abort: No Install");
@@ -196,8 +198,8 @@ TEST_F(WindowRun, AReportThatFailsAtTheEndIsWrittenToAnotherNameByInstallDoneAga
     UseSampleInstaller();
     f->WalkTo(kFinalPage);
     f->Click(kIdBtnFinish);
-    ASSERT_EQ(w().RunState, 2);
-    ASSERT_TRUE(PumpUntil([&] { return w().RunState == 6; }));
+    ASSERT_EQ(w().RunState, tracking::RunState::InstallStarted);
+    ASSERT_TRUE(PumpUntil([&] { return w().RunState == tracking::RunState::InstallEnded; }));
     // The name goes bad after every check was passed (its folder went away).
     const std::string failing = program / "no such folder\\0000.RPT";
     w().SetText(kIdPanelReportName, failing);
@@ -206,7 +208,7 @@ TEST_F(WindowRun, AReportThatFailsAtTheEndIsWrittenToAnotherNameByInstallDoneAga
     ASSERT_EQ(boxes.messages.size(), 1u);
     EXPECT_EQ(boxes.messages[0].text, failing + ": Invalid filename");
     // The strip says what happened; the run waits for another try.
-    EXPECT_EQ(w().RunState, 6);
+    EXPECT_EQ(w().RunState, tracking::RunState::InstallEnded);
     EXPECT_EQ(w().Text(kIdStatusLabel1), "The report was not written.");
     EXPECT_EQ(w().NotebookMain().ActivePage(), kInstalling);
     EXPECT_TRUE(w().Enabled(kIdBtnDone));
@@ -217,7 +219,7 @@ TEST_F(WindowRun, AReportThatFailsAtTheEndIsWrittenToAnotherNameByInstallDoneAga
     const std::string second = program / "second.rpt";
     w().SetText(kIdPanelReportName, second);
     f->Click(kIdBtnDone);
-    ASSERT_EQ(w().RunState, 7) << w().Text(kIdStatusLabel1);
+    ASSERT_EQ(w().RunState, tracking::RunState::ReportShown) << w().Text(kIdStatusLabel1);
     EXPECT_TRUE(testsupport::ReadFileBytes(second).starts_with("Installation report: "));
     EXPECT_EQ(w().Text(kIdReportNameLabel), second);
     // Finished: the work files go at once, not only at close.
@@ -237,14 +239,14 @@ TEST_F(WindowRun, AnUndoFileThatFailsAtTheEndLeavesEveryFileAsItWas) {
     testsupport::WriteFileBytes(report, "an earlier report");
     MessageCapture boxes;  // Finish asks nothing for a name seen on the summary
     f->Click(kIdBtnFinish);
-    ASSERT_TRUE(PumpUntil([&] { return w().RunState == 6; }));
+    ASSERT_TRUE(PumpUntil([&] { return w().RunState == tracking::RunState::InstallEnded; }));
     // After every check, a folder comes to stand where the undo file is to go.
     const std::string base = report.substr(0, report.size() - 4);  // less ".RPT"
     ASSERT_TRUE(::CreateDirectoryA((base + ".undo.reg").c_str(), nullptr));
     f->Click(kIdBtnDone);
     ASSERT_EQ(boxes.messages.size(), 1u);
     EXPECT_EQ(boxes.messages[0].text, base + ".undo.reg: File access denied");
-    EXPECT_EQ(w().RunState, 6);
+    EXPECT_EQ(w().RunState, tracking::RunState::InstallEnded);
     EXPECT_EQ(w().Text(kIdStatusLabel1), "The report was not written.");
     EXPECT_EQ(w().Text(kIdStatusLabel2),
               "Install Done: choose another name; the undo file is named after it.");
@@ -255,7 +257,7 @@ TEST_F(WindowRun, AnUndoFileThatFailsAtTheEndLeavesEveryFileAsItWas) {
     const std::string second = program / "second.rpt";
     w().SetText(kIdPanelReportName, second);
     f->Click(kIdBtnDone);
-    ASSERT_EQ(w().RunState, 7) << w().Text(kIdStatusLabel1);
+    ASSERT_EQ(w().RunState, tracking::RunState::ReportShown) << w().Text(kIdStatusLabel1);
     EXPECT_TRUE(testsupport::ReadFileBytes(program / "second.json").starts_with("{"));
     EXPECT_TRUE(testsupport::FileExists(program / "second.undo.reg"));
     EXPECT_EQ(testsupport::ReadFileBytes(report), "an earlier report");
@@ -268,9 +270,9 @@ TEST_F(WindowRun, TheJsonAndHtmlBoxesWriteBothBesideTheReportAndAreStored) {
     w().SetChecked(kIdCbHtmlReport, true);
     f->WalkTo(kFinalPage);
     f->Click(kIdBtnFinish);
-    ASSERT_TRUE(PumpUntil([&] { return w().RunState == 6; }));
+    ASSERT_TRUE(PumpUntil([&] { return w().RunState == tracking::RunState::InstallEnded; }));
     f->Click(kIdBtnDone);
-    ASSERT_EQ(w().RunState, 7) << w().Text(kIdStatusLabel1);
+    ASSERT_EQ(w().RunState, tracking::RunState::ReportShown) << w().Text(kIdStatusLabel1);
     const std::string report = Report();
     const std::string base = report.substr(0, report.size() - 4);  // less ".RPT"
     EXPECT_TRUE(testsupport::ReadFileBytes(base + ".json").starts_with("{"));
@@ -309,7 +311,8 @@ TEST_F(WindowRun, TheReportsNameTheInstallProgramAndItsExitCodeUnknownAfterARest
         w().SetChecked(kIdCbHtmlReport, true);
         f->WalkTo(kFinalPage);
         f->Click(kIdBtnFinish);
-        ASSERT_TRUE(PumpUntil([&] { return w().RunState == 6; })) << w().Text(kIdStatusLabel1);
+        ASSERT_TRUE(PumpUntil([&] { return w().RunState == tracking::RunState::InstallEnded; }))
+            << w().Text(kIdStatusLabel1);
         if (restart) {
             SendMessageA(w().Handle(), WM_ENDSESSION, TRUE, 0);
             ASSERT_EQ(f->programEnds, 1);
@@ -318,10 +321,11 @@ TEST_F(WindowRun, TheReportsNameTheInstallProgramAndItsExitCodeUnknownAfterARest
             f.reset();
             f = std::make_unique<FormFixture>(
                 FormSetup{.programPath = program / "sentrix.exe", .settings = &settings});
-            ASSERT_EQ(w().RunState, 4) << w().Text(kIdStatusLabel1);
+            ASSERT_EQ(w().RunState, tracking::RunState::Resumed) << w().Text(kIdStatusLabel1);
         }
         f->Click(kIdBtnDone);
-        ASSERT_EQ(w().RunState, 7) << w().Text(kIdStatusLabel1) << " " << w().Text(kIdStatusLabel2);
+        ASSERT_EQ(w().RunState, tracking::RunState::ReportShown)
+            << w().Text(kIdStatusLabel1) << " " << w().Text(kIdStatusLabel2);
         const std::string base = Report().substr(0, Report().size() - 4);  // less ".RPT"
         const nlohmann::json header =
             nlohmann::json::parse(testsupport::ReadFileBytes(base + ".json"))["header"];
@@ -426,7 +430,7 @@ TEST_F(WindowRun, ABackgroundListThatCannotBeUsedIsRefusedAtFinishWithNothingRec
         const std::string& said = boxes.messages[0].text;
         EXPECT_NE(said.find(list + c.said), std::string::npos) << said;
         EXPECT_NE(said.find("Nothing was recorded."), std::string::npos) << said;
-        EXPECT_EQ(w().RunState, 0);
+        EXPECT_EQ(w().RunState, tracking::RunState::Wizard);
         EXPECT_EQ(w().NotebookMain().ActivePage(), kGetInfo);
         EXPECT_EQ(f->Page(), kFinalPage);
         EXPECT_TRUE(w().Enabled(kIdBtnFinish));
@@ -499,7 +503,8 @@ TEST_F(WindowRun, ATwoPhaseRunWithTheBoxOnKeepsItsChoiceIntoTheResumedReport) {
     w().BackgroundListSetting = list;
     f->WalkTo(kFinalPage);
     f->Click(kIdBtnFinish);
-    ASSERT_EQ(w().RunState, 8) << w().Text(kIdStatusLabel1) << " " << w().Text(kIdStatusLabel2);
+    ASSERT_EQ(w().RunState, tracking::RunState::TwoPhasePaused)
+        << w().Text(kIdStatusLabel1) << " " << w().Text(kIdStatusLabel2);
     EXPECT_EQ(settings.Text("Survival", "QuietLook"), "1");
     EXPECT_EQ(settings.Text("Survival", "BackgroundList"), list);
     EXPECT_TRUE(core::IsExistingFile(w().WorkFiles().quietLook));
@@ -515,9 +520,10 @@ TEST_F(WindowRun, ATwoPhaseRunWithTheBoxOnKeepsItsChoiceIntoTheResumedReport) {
 
     f = std::make_unique<FormFixture>(
         FormSetup{.programPath = program / "sentrix.exe", .settings = &settings});
-    ASSERT_EQ(w().RunState, 4) << w().Text(kIdStatusLabel1);
+    ASSERT_EQ(w().RunState, tracking::RunState::Resumed) << w().Text(kIdStatusLabel1);
     f->Click(kIdBtnDone);
-    ASSERT_EQ(w().RunState, 7) << w().Text(kIdStatusLabel1) << " " << w().Text(kIdStatusLabel2);
+    ASSERT_EQ(w().RunState, tracking::RunState::ReportShown)
+        << w().Text(kIdStatusLabel1) << " " << w().Text(kIdStatusLabel2);
     const std::string report = testsupport::ReadFileBytes(Report());
     EXPECT_NE(
         report.find("\r\nBackground changes set aside by a quiet look of 1 second, the list " +
@@ -543,11 +549,11 @@ TEST_F(WindowRun, TheRedoUndoAndCaptureBoxesWriteBesideTheReportAndAreStored) {
     w().SetChecked(kIdCbCaptureFiles, true);
     f->WalkTo(kFinalPage);
     f->Click(kIdBtnFinish);
-    ASSERT_TRUE(PumpUntil([&] { return w().RunState == 6; }));
+    ASSERT_TRUE(PumpUntil([&] { return w().RunState == tracking::RunState::InstallEnded; }));
     // The before-pictures keep the full data that undo needs.
     EXPECT_TRUE(core::IsExistingFile(program / "REGDAT$$.$$1"));
     f->Click(kIdBtnDone);
-    ASSERT_EQ(w().RunState, 7) << w().Text(kIdStatusLabel1);
+    ASSERT_EQ(w().RunState, tracking::RunState::ReportShown) << w().Text(kIdStatusLabel1);
     const std::string report = Report();
     const std::string base = report.substr(0, report.size() - 4);  // less ".RPT"
     for (const std::string& reg : {base + ".redo.reg", base + ".undo.reg"}) {
@@ -578,7 +584,7 @@ TEST_F(WindowRun, AnErrorInAPhaseShowsOnTheStripThatTheRunStopped) {
     UseSampleInstaller();
     f->WalkTo(kFinalPage);
     f->Click(kIdBtnFinish);
-    ASSERT_TRUE(PumpUntil([&] { return w().RunState == 6; }));
+    ASSERT_TRUE(PumpUntil([&] { return w().RunState == tracking::RunState::InstallEnded; }));
     // The registry's before-picture is gone: the comparison cannot read it.
     ASSERT_TRUE(DeleteFileA((program / "REG$$$$$.$$1").c_str()));
     MessageCapture boxes;
@@ -595,7 +601,7 @@ TEST_F(WindowRun, ClosingARunThatWaitsForItsReportAsksFirst) {
     UseSampleInstaller();
     f->WalkTo(kFinalPage);
     f->Click(kIdBtnFinish);
-    ASSERT_TRUE(PumpUntil([&] { return w().RunState == 6; }));
+    ASSERT_TRUE(PumpUntil([&] { return w().RunState == tracking::RunState::InstallEnded; }));
     MessageCapture boxes;
     boxes.answer = IDNO;
     w().Close();
@@ -621,7 +627,7 @@ TEST_F(WindowRun, FinishIsRefusedWhileAStoredRunWaitsForItsReport) {
     f->Click(kIdBtnFinish);
     ASSERT_EQ(boxes.messages.size(), 1u);
     EXPECT_TRUE(boxes.messages[0].text.starts_with("A stored run is waiting for its report"));
-    EXPECT_EQ(w().RunState, 0);
+    EXPECT_EQ(w().RunState, tracking::RunState::Wizard);
     EXPECT_FALSE(AnyWorkFileLeft());
     // Closed, it leaves that run's choices as they are.
     w().Close();
@@ -748,10 +754,11 @@ TEST_F(WindowRun, AfterTheReportTheWindowSaysHowManyGapsTheUndoFileHas) {
     f->WalkTo(kFinalPage);
     MessageCapture boxes;
     f->Click(kIdBtnFinish);
-    ASSERT_EQ(w().RunState, 2) << w().Text(kIdStatusLabel1) << " " << w().Text(kIdStatusLabel2);
-    ASSERT_TRUE(PumpUntil([&] { return w().RunState == 6; }));
+    ASSERT_EQ(w().RunState, tracking::RunState::InstallStarted)
+        << w().Text(kIdStatusLabel1) << " " << w().Text(kIdStatusLabel2);
+    ASSERT_TRUE(PumpUntil([&] { return w().RunState == tracking::RunState::InstallEnded; }));
     f->Click(kIdBtnDone);
-    ASSERT_EQ(w().RunState, 7) << w().Text(kIdStatusLabel1);
+    ASSERT_EQ(w().RunState, tracking::RunState::ReportShown) << w().Text(kIdStatusLabel1);
     EXPECT_EQ(f->Page(), kReportPage);
     ASSERT_EQ(boxes.messages.size(), 1u) << testsupport::ReadFileBytes(Report());
     EXPECT_EQ(boxes.messages[0].text,
@@ -780,7 +787,7 @@ TEST_F(WindowRun, FinishAsksOnceBeforeReplacingFilesMadeFromTheReportsName) {
     EXPECT_EQ(boxes.messages[0].text, "These files exist and this run will replace them:\n\n" +
                                           json + "\n" + undo + "\n\nReplace them?");
     EXPECT_EQ(boxes.messages[0].flags & MB_TYPEMASK, static_cast<unsigned>(MB_YESNO));
-    EXPECT_EQ(w().RunState, 0);
+    EXPECT_EQ(w().RunState, tracking::RunState::Wizard);
     EXPECT_EQ(w().NotebookMain().ActivePage(), kGetInfo);
     EXPECT_EQ(f->Page(), kFinalPage);
     EXPECT_TRUE(w().Enabled(kIdBtnFinish));
@@ -792,10 +799,11 @@ TEST_F(WindowRun, FinishAsksOnceBeforeReplacingFilesMadeFromTheReportsName) {
     boxes.answer = IDYES;
     f->Click(kIdBtnFinish);
     ASSERT_EQ(boxes.messages.size(), 2u);
-    ASSERT_EQ(w().RunState, 2) << w().Text(kIdStatusLabel1) << " " << w().Text(kIdStatusLabel2);
-    ASSERT_TRUE(PumpUntil([&] { return w().RunState == 6; }));
+    ASSERT_EQ(w().RunState, tracking::RunState::InstallStarted)
+        << w().Text(kIdStatusLabel1) << " " << w().Text(kIdStatusLabel2);
+    ASSERT_TRUE(PumpUntil([&] { return w().RunState == tracking::RunState::InstallEnded; }));
     f->Click(kIdBtnDone);
-    ASSERT_EQ(w().RunState, 7) << w().Text(kIdStatusLabel1);
+    ASSERT_EQ(w().RunState, tracking::RunState::ReportShown) << w().Text(kIdStatusLabel1);
     EXPECT_EQ(boxes.messages.size(), 2u);
     EXPECT_TRUE(testsupport::ReadFileBytes(json).starts_with("{"));
     EXPECT_NE(testsupport::ReadFileBytes(undo), "mine too");
@@ -807,7 +815,7 @@ TEST_F(WindowRun, ABlankInstallNamePausesTheRunAndCloseKeepsItsWorkFiles) {
     w().SetText(kIdEditDescript, "By hand 1.0");
     f->WalkTo(kFinalPage);
     f->Click(kIdBtnFinish);
-    ASSERT_EQ(w().RunState, 8) << w().Text(kIdStatusLabel1);
+    ASSERT_EQ(w().RunState, tracking::RunState::TwoPhasePaused) << w().Text(kIdStatusLabel1);
     EXPECT_EQ(w().NotebookMain().ActivePage(), kGetInfo);
     EXPECT_EQ(f->Page(), kTwoPhase);
     SIZE page = ClientSize(w().Handle());
@@ -841,7 +849,7 @@ TEST_F(WindowRun, APauseThatCannotBeStoredIsNotShownAsOneAndCloseCleansUp) {
     ASSERT_EQ(boxes.messages.size(), 1u);
     EXPECT_TRUE(boxes.messages[0].text.starts_with("Failed to create key "))
         << boxes.messages[0].text;
-    EXPECT_NE(w().RunState, 8);
+    EXPECT_NE(w().RunState, tracking::RunState::TwoPhasePaused);
     EXPECT_EQ(w().NotebookMain().ActivePage(), kInstalling);
     // The strip says the run stopped, not the last recorder's line.
     EXPECT_EQ(w().Text(kIdStatusLabel1), "The run stopped on an error:");
@@ -859,7 +867,7 @@ TEST(RunStateHelp, TheStatusStripsHelpButtonOpensTheTopicOfTheState) {
     } cases[] = {{0, 0}, {1, 8}, {2, 9}, {3, 18}, {4, 10}, {5, 11}, {6, 69}, {7, 0}, {8, 0}};
     for (const auto& c : cases) {
         f.help.clear();
-        f.form().RunState = static_cast<std::uint8_t>(c.state);
+        f.form().RunState = static_cast<tracking::RunState>(c.state);
         f.form().BtnHelpTooClick();
         if (c.context == 0) {
             EXPECT_TRUE(f.help.empty()) << c.state;
@@ -874,10 +882,10 @@ TEST(RunStateHelp, TheStatusStripsHelpButtonOpensTheTopicOfTheState) {
 TEST(InstallFinished, SetsState6AndTheStatusLineWhateverTheState) {
     FormFixture f;
     for (int state : {2, 4, 5, 7}) {
-        f.form().RunState = static_cast<std::uint8_t>(state);
+        f.form().RunState = static_cast<tracking::RunState>(state);
         f.form().ShowStatus("Comparing directory:", "c:\\x");
         f.form().InstallFinished();
-        EXPECT_EQ(f.form().RunState, 6) << state;
+        EXPECT_EQ(f.form().RunState, tracking::RunState::InstallEnded) << state;
         EXPECT_EQ(f.form().Text(kIdStatusLabel1), "Install may be complete.");
         EXPECT_EQ(f.form().Text(kIdStatusLabel2), "");
     }
@@ -897,7 +905,7 @@ TEST(FormClose, SavesSettingsThenQuitsHelpThenDeletesWorkFilesUnlessStored) {
                                                     program / "REG$$$$$.$$2", program / "APP.$$1",
                                                     program / "DEV$$$$$.$$1"};
         for (const std::string& name : workFiles) std::ofstream(name) << "x";
-        w.RunState = static_cast<std::uint8_t>(state);
+        w.RunState = static_cast<tracking::RunState>(state);
         // A run that waits for its report (state 2) is discarded only when
         // the user says so.
         MessageCapture boxes;
@@ -931,7 +939,7 @@ TEST(FormClose, SettingsThatCannotBeSavedAreReportedAndTheCloseStillCleansUp) {
         key.LockKey("WatchDrive");
         const std::string workFile = program / "Sentrx$$.$$1";
         std::ofstream(workFile) << "x";
-        w.RunState = static_cast<std::uint8_t>(state);
+        w.RunState = static_cast<tracking::RunState>(state);
         MessageCapture boxes;
         boxes.answer = IDYES;  // the question whether to discard the run of state 2
         w.Close();

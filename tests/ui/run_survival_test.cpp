@@ -74,7 +74,7 @@ TEST(ResumedRun, TheWindowComesBackAsARunWhoseInstallerHasStarted) {
 
         FormFixture f(FormSetup{.programPath = program / "sentrix.exe", .settings = &settings});
         TForm1& w = f.form();
-        EXPECT_EQ(w.RunState, 4);
+        EXPECT_EQ(w.RunState, tracking::RunState::Resumed);
         EXPECT_EQ(w.Text(kIdStatusLabel1), "Sentrix  restarted");
         EXPECT_EQ(w.Text(kIdStatusLabel2), c.detail);
         EXPECT_EQ(w.Text(kIdEditDescript), "Acme 2.0");
@@ -112,7 +112,7 @@ TEST(ResumedRun, AReportNameThatCannotBeWrittenIsSaidAtOnceAndAskedForAgainAtIns
     StoreRoots(settings, {program.Path()});
     MessageCapture boxes;
     FormFixture f(FormSetup{.programPath = program / "sentrix.exe", .settings = &settings});
-    EXPECT_EQ(f.form().RunState, 4);
+    EXPECT_EQ(f.form().RunState, tracking::RunState::Resumed);
     ASSERT_EQ(boxes.messages.size(), 1u);
     EXPECT_EQ(boxes.messages[0].text, "The report cannot be written to " +
                                           program / "gone\\acme.rpt" +
@@ -129,7 +129,7 @@ TEST(ResumedRun, AStoredRunMissingWhatItNeedsIsKeptAndNotResumed) {
     MessageCapture boxes;
     FormFixture f(FormSetup{.programPath = program / "sentrix.exe", .settings = &settings});
     EXPECT_TRUE(f.form().RefusedStart);
-    EXPECT_EQ(f.form().RunState, 0);
+    EXPECT_EQ(f.form().RunState, tracking::RunState::Wizard);
     ASSERT_EQ(boxes.messages.size(), 1u);
     EXPECT_TRUE(boxes.messages[0].text.starts_with(
         "The stored run cannot be finished: its start time is missing from the settings."))
@@ -153,7 +153,7 @@ TEST(ResumedRun, AStoredListThatCannotBeLoadedKeepsTheRunStored) {
     MessageCapture boxes;
     FormFixture f(FormSetup{.programPath = program / "sentrix.exe", .settings = &settings});
     EXPECT_TRUE(f.form().RefusedStart);
-    EXPECT_EQ(f.form().RunState, 0);
+    EXPECT_EQ(f.form().RunState, tracking::RunState::Wizard);
     ASSERT_EQ(boxes.messages.size(), 1u);
     EXPECT_TRUE(boxes.messages[0].text.starts_with(
         "The stored run cannot be finished: the list of background locations " +
@@ -193,7 +193,7 @@ TEST(ResumedRun, AStoredRunThatCannotBeFinishedIsDiscardedOnYes) {
                   "stays stored: Sentrix offers it again at its next start, and 'sentrix-cli "
                   "after' can finish it.\n\nDiscard the stored run?");
     EXPECT_FALSE(f.form().RefusedStart);
-    EXPECT_EQ(f.form().RunState, 0);
+    EXPECT_EQ(f.form().RunState, tracking::RunState::Wizard);
     EXPECT_FALSE(settings.Text("Survival", "SurvivedRestart").has_value());
     for (const char* name : {"Sentrx$$.$$1", "REG$$$$$.$$1", "QUIET$$$.$$1", "REGDAT$$.$$1"})
         EXPECT_FALSE(core::IsExistingFile(program / name)) << name;
@@ -213,7 +213,7 @@ TEST(ResumedRun, WatchesTheRootsOfItsBeforePicturesWhateverTheDrivesAreNow) {
     FormFixture f(FormSetup{.drives = {{'c', DRIVE_FIXED}, {'d', DRIVE_FIXED}},
                             .programPath = program / "sentrix.exe",
                             .settings = &settings});
-    ASSERT_EQ(f.form().RunState, 4);
+    ASSERT_EQ(f.form().RunState, tracking::RunState::Resumed);
     EXPECT_TRUE(boxes.messages.empty()) << boxes.messages[0].text;
     EXPECT_EQ(f.form().DescribeRun().watchList, core::WatchList{program.Path()});
 
@@ -244,7 +244,7 @@ TEST(ResumedRun, WritesTheOutputsItsStoreNamesAndTheStripNamesThem) {
     settings.Set("Settings", "UndoRegFile", "1");
     MessageCapture boxes;
     FormFixture f(FormSetup{.programPath = program / "sentrix.exe", .settings = &settings});
-    ASSERT_EQ(f.form().RunState, 4);
+    ASSERT_EQ(f.form().RunState, tracking::RunState::Resumed);
     EXPECT_TRUE(boxes.messages.empty()) << boxes.messages[0].text;
     EXPECT_EQ(f.form().Text(kIdStatusLabel2),
               "in two-phase mode.\nAlso written: acme.json, redo.reg, undo.reg, folder copies");
@@ -271,7 +271,7 @@ TEST(ResumedRun, ClosedAtTheStripItStaysStoredAndAbortDiscardsIt) {
         StoreStartTime(settings, 42);
         StoreRoots(settings, {program.Path()});
         FormFixture f(FormSetup{.programPath = program / "sentrix.exe", .settings = &settings});
-        ASSERT_EQ(f.form().RunState, 4);
+        ASSERT_EQ(f.form().RunState, tracking::RunState::Resumed);
         MessageCapture boxes;
         if (abort)
             f.Click(kIdBtnAbort);
@@ -291,7 +291,7 @@ TEST(ResumedRun, ANormalStartFindsNoRun) {
     settings.Set("Survival", "SurvivedRestart", "NO");
     settings.Set("Survival", "Description", "Acme 2.0");
     FormFixture f(FormSetup{.programPath = kProgram, .settings = &settings});
-    EXPECT_EQ(f.form().RunState, 0);
+    EXPECT_EQ(f.form().RunState, tracking::RunState::Wizard);
     EXPECT_EQ(f.form().NotebookMain().ActivePage(), kGetInfo);
     EXPECT_EQ(f.form().Text(kIdEditDescript), "");
 }
@@ -319,7 +319,7 @@ protected:
 
 TEST_F(Shutdown, ACancelledShutdownWritesNothing) {
     Start();
-    w().RunState = 2;
+    w().RunState = tracking::RunState::InstallStarted;
     EndSession(false);
     EXPECT_FALSE(settings.SectionExists("Survival"));
     EXPECT_FALSE(RunOnce());
@@ -345,7 +345,7 @@ TEST_F(Shutdown, WithNothingToResumeTheWindowDoesWhatItsCloseDoes) {
     for (int state : {3, 7, 8}) {
         SCOPED_TRACE(state);
         Start();
-        w().RunState = static_cast<std::uint8_t>(state);
+        w().RunState = static_cast<tracking::RunState>(state);
         EndSession(true);
         EXPECT_FALSE(RunOnce());
         EXPECT_FALSE(settings.Text("Survival", "SurvivedRestart").has_value());
@@ -361,7 +361,7 @@ TEST_F(Shutdown, DuringARunTheRunIsStoredWithAQuotedOneTimeStart) {
     for (int state : {2, 4, 5, 6}) {
         SCOPED_TRACE(state);
         Start();
-        w().RunState = static_cast<std::uint8_t>(state);
+        w().RunState = static_cast<tracking::RunState>(state);
         w().ExeType = 3;
         w().TrackMode = 0;
         EndSession(true);
