@@ -87,14 +87,45 @@ void OutputStaging::Drop(const std::string& destination) {
 
 namespace {
 
-// Puts one temporary in place. Raises IoError naming the destination.
+// A name of its own in `destination`'s folder, for the file it replaces
+// while the other outputs are put in place: made unique by the system, as an
+// empty file the move then replaces.
+std::string BackupName(const std::string& destination) {
+    const std::string folder(core::FolderPart(destination));
+    wchar_t name[MAX_PATH + 1] = {};
+    if (!::GetTempFileNameW(core::LongPath(folder.empty() ? "." : folder).c_str(), L"stx", 0,
+                            name)) {
+        core::RaiseLastIoError(destination);
+    }
+    return core::Narrow(name);
+}
+
+// Puts one temporary in place; a file it replaces is kept under `backup`
+// until the run's outputs are all in place. Raises IoError naming the
+// destination.
 void Place(const std::string& temporary, const std::string& destination, bool folder,
-           bool existed) {
+           bool existed, std::string& backup) {
     const std::wstring from = core::LongPath(temporary);
     const std::wstring to = core::LongPath(destination);
     if (!folder) {
-        if (!::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING))
-            core::RaiseLastIoError(destination);
+        if (existed) {
+            backup = BackupName(destination);
+            if (!::MoveFileExW(to.c_str(), core::LongPath(backup).c_str(),
+                               MOVEFILE_REPLACE_EXISTING)) {
+                const unsigned long code = ::GetLastError();
+                ::DeleteFileW(core::LongPath(backup).c_str());
+                backup.clear();
+                throw core::IoError(code, destination);
+            }
+        }
+        if (!::MoveFileExW(from.c_str(), to.c_str(), 0)) {
+            const unsigned long code = ::GetLastError();
+            if (!backup.empty()) {
+                ::MoveFileExW(core::LongPath(backup).c_str(), to.c_str(), 0);
+                backup.clear();
+            }
+            throw core::IoError(code, destination);
+        }
         return;
     }
     // An empty folder goes and the filled one takes its name; one that is
@@ -112,12 +143,14 @@ void Place(const std::string& temporary, const std::string& destination, bool fo
     }
 }
 
-// Takes a placed temporary back to its name, and an empty folder back to
-// where it was; a replaced file stays replaced.
+// Takes a placed temporary back to its name, and what it replaced (a file
+// kept under `backup`, an empty folder) back to where it was.
 void TakeBack(const std::string& temporary, const std::string& destination, bool folder,
-              bool existed) {
-    if (!folder && existed) return;
+              bool existed, const std::string& backup) {
     ::MoveFileExW(core::LongPath(destination).c_str(), core::LongPath(temporary).c_str(), 0);
+    if (!backup.empty()) {
+        ::MoveFileExW(core::LongPath(backup).c_str(), core::LongPath(destination).c_str(), 0);
+    }
     if (folder && existed) ::CreateDirectoryW(core::LongPath(destination).c_str(), nullptr);
 }
 
@@ -129,23 +162,27 @@ void OutputStaging::Commit() {
                                        : core::IsExistingFile(staged.destination);
     }
     // The capture folder first: it is the one that can have changed under
-    // the run (a file put there). A file that replaces another last: it
-    // cannot be taken back.
+    // the run (a file put there).
     auto rank = [](const Staged& staged) { return staged.folder ? 0 : staged.existed ? 2 : 1; };
     std::stable_sort(staged_.begin(), staged_.end(),
                      [&](const Staged& a, const Staged& b) { return rank(a) < rank(b); });
     size_t placed = 0;
     try {
         for (; placed < staged_.size(); ++placed) {
-            const Staged& staged = staged_[placed];
-            Place(staged.temporary, staged.destination, staged.folder, staged.existed);
+            Staged& staged = staged_[placed];
+            Place(staged.temporary, staged.destination, staged.folder, staged.existed,
+                  staged.backup);
         }
     } catch (const core::IoError&) {
         while (placed-- > 0) {
             const Staged& staged = staged_[placed];
-            TakeBack(staged.temporary, staged.destination, staged.folder, staged.existed);
+            TakeBack(staged.temporary, staged.destination, staged.folder, staged.existed,
+                     staged.backup);
         }
         throw;
+    }
+    for (const Staged& staged : staged_) {
+        if (!staged.backup.empty()) ::DeleteFileW(core::LongPath(staged.backup).c_str());
     }
     staged_.clear();
 }

@@ -36,10 +36,10 @@ public:
     void Drop(const std::string& destination);
     // Puts every temporary in place: the capture folder first (it must
     // still be empty, and its temporary takes its place), then the files
-    // that are new, then those that replace a file of their name. Raises
-    // IoError naming the destination that failed, after taking back what was
-    // put in place before it (a replaced file cannot be given back, which is
-    // why those come last).
+    // that are new, then those that replace a file of their name (the old
+    // file kept aside until every output is in place). Raises IoError naming
+    // the destination that failed, after taking back what was put in place
+    // before it, replaced files included.
     void Commit();
     // The failure of a temporary (or of a file in the temporary folder) told
     // of its destination, which is what the user named; others as they are.
@@ -50,6 +50,7 @@ private:
         std::string destination, temporary;
         bool folder = false;
         bool existed = false;  // the destination was there when Commit began
+        std::string backup;    // the file it replaced, kept until Commit ends
     };
     std::vector<Staged> staged_;
     std::vector<std::pair<std::string, std::string>> parts_;  // destination, part

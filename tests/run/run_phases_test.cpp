@@ -1,6 +1,7 @@
 // The two phases of a run driven directly, on real folders, INI files and the
 // registry: which recorders run, the status lines, the checkpoints.
 
+#include "core/handles.h"
 #include "core/io_error.h"
 #include "tests/support/abort_scope.h"
 #include "tests/support/file_fixtures.h"
@@ -196,6 +197,34 @@ TEST_F(RunPhases, AStoppedRegistryComparisonMarksJsonAndHtmlIncompleteAndWritesN
               std::string::npos);
     EXPECT_NE(testsupport::ReadFileBytes(run.undoRegName), "earlier undo");
     EXPECT_TRUE(FileExists(run.captureFolder + "\\manifest.json"));
+}
+
+// The outputs go into place together: when one cannot (another program holds
+// the JSON report open), the report it already replaced comes back, and no
+// temporary or kept-aside file is left.
+TEST_F(RunPhases, AnOutputThatCannotBePutInPlaceGivesBackTheFilesReplacedBeforeIt) {
+    run.exeType = tracking::kExeTypeWindows;
+    const std::string out = dir / "out";
+    ASSERT_TRUE(::CreateDirectoryA(out.c_str(), nullptr));
+    run.reportName = out + "\\report.rpt";
+    run.jsonName = out + "\\report.json";
+    testsupport::WriteFileBytes(run.reportName, "earlier report");
+    testsupport::WriteFileBytes(run.jsonName, "earlier json");
+    ASSERT_EQ(tracking::RunBeforePhase(run, files), tracking::PhaseEnd::Completed);
+    {
+        core::FileHandle held(::CreateFileA(run.jsonName.c_str(), GENERIC_READ, FILE_SHARE_READ,
+                                            nullptr, OPEN_EXISTING, 0, nullptr));
+        ASSERT_TRUE(held);
+        try {
+            tracking::RunAfterPhase(run, files);
+            ADD_FAILURE() << "the JSON report was replaced while it was held open";
+        } catch (const core::IoError& e) {
+            EXPECT_EQ(e.Path(), run.jsonName);
+        }
+    }
+    EXPECT_EQ(testsupport::ReadFileBytes(run.reportName), "earlier report");
+    EXPECT_EQ(testsupport::ReadFileBytes(run.jsonName), "earlier json");
+    EXPECT_EQ(NamesIn(out), (std::set<std::string>{"report.rpt", "report.json"}));
 }
 
 TEST_F(RunPhases, AWorkFileThatCannotBeWrittenEndsThePhaseWithTheIoError) {
