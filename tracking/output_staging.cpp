@@ -118,7 +118,7 @@ void Place(const std::string& temporary, const std::string& destination, bool fo
                 throw core::IoError(code, destination);
             }
         }
-        if (!::MoveFileExW(from.c_str(), to.c_str(), 0)) {
+        if (!::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING)) {
             const unsigned long code = ::GetLastError();
             if (!backup.empty()) {
                 ::MoveFileExW(core::LongPath(backup).c_str(), to.c_str(), 0);
