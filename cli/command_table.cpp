@@ -1,6 +1,7 @@
 #include "cli/command.h"
 #include "cli/file_commands.h"
 #include "cli/ini_commands.h"
+#include "cli/packaging_commands.h"
 #include "cli/registry_commands.h"
 #include "cli/summary_command.h"
 #include "cli/track_command.h"
@@ -100,6 +101,26 @@ std::span<const Command> Commands() {
          "prints what the install registered (Apps & features entries, services,\n"
          "      autostart entries, ...) from a JSON report",
          RunSummary},
+        {"winget", "REPORT.json [--id Publisher.Package] [--url URL] [--entry KEY] [--out FILE]",
+         "a winget installer manifest (YAML, ManifestVersion 1.10.0) of the tracked\n"
+         "      install: its Apps & features entries, scope, switches, file types and\n"
+         "      protocols, and its installed files with their SHA-256, read on this\n"
+         "      machine (a file that is gone is left out, and said so). Without --id\n"
+         "      or --url, marked placeholders stand in and standard error says so.\n"
+         "      An install that wrote no entry has no manifest (exit 1); one that\n"
+         "      wrote several needs --entry KEY, the key name of the package's own\n"
+         "      (an MSI's own is its product code's), and lists them all. To FILE,\n"
+         "      or standard output",
+         RunWinget},
+        {"detect", "REPORT.json [--entry KEY] [--out FILE] | --check RULES.json",
+         "detection rules of the tracked install as JSON, in Microsoft Graph's\n"
+         "      win32LobApp rule names: a product-code rule for an MSI, else a registry\n"
+         "      rule on the entry's DisplayVersion, and a file rule on the program\n"
+         "      that starts the application (its shortcut's target). Entries as for\n"
+         "      winget. --check: evaluates the rules on this machine and prints each\n"
+         "      one's result. Exit codes: 0 every rule holds, 1 one does not, 2 usage\n"
+         "      or a rules file that cannot be read",
+         RunDetect},
     };
     return kCommands;
 }
