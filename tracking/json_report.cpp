@@ -26,7 +26,7 @@ public:
 
     void Begin(const RunDescription& run, const ReportTime& time) override {
         header_ = HeaderJson(run, time);
-        out_.WriteLine("{\"schemaVersion\": 1,");
+        out_.WriteLine("{\"schemaVersion\": 2,");
         out_.WriteLine(HeaderLine());
         out_.WriteLine("\"changes\": [");
     }

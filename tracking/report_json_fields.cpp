@@ -81,6 +81,21 @@ void AddDetails(json& entry, const ReportBlock& block, const core::ChangeRecord&
 
 }  // namespace
 
+// The install program's file; a machine and a package's codes only when known.
+json InstallerJson(const InstallerIdentity& installer) {
+    json object = {{"path", core::ToUtf8(installer.path)},
+                   {"sha256", installer.sha256},
+                   {"kind", installer.kind}};
+    const auto add = [&object](const char* name, const std::string& value) {
+        if (!value.empty()) object[name] = core::ToUtf8(value);
+    };
+    add("machine", installer.machine);
+    add("productCode", installer.productCode);
+    add("upgradeCode", installer.upgradeCode);
+    add("productVersion", installer.productVersion);
+    return object;
+}
+
 json HeaderJson(const RunDescription& run, const ReportTime& time) {
     json header = {
         {"description", core::ToUtf8(run.description)},
@@ -102,6 +117,7 @@ json HeaderJson(const RunDescription& run, const ReportTime& time) {
     if (run.quietLookSeconds > 0) header["quietLookSeconds"] = run.quietLookSeconds;
     if (!run.backgroundListName.empty())
         header["backgroundList"] = core::ToUtf8(run.backgroundListName);
+    if (run.installer) header["installer"] = InstallerJson(*run.installer);
     return header;
 }
 

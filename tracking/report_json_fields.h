@@ -11,6 +11,7 @@
 
 namespace tracking {
 
+nlohmann::json InstallerJson(const InstallerIdentity& installer);
 nlohmann::json HeaderJson(const RunDescription& run, const ReportTime& time);
 nlohmann::json RecordJson(const ReportBlock& block, const core::ChangeRecord& record);
 nlohmann::json SummaryJson(const InstallSummary& summary);

@@ -7,6 +7,7 @@
 #include "core/status.h"
 #include "tracking/background_list.h"
 #include "tracking/exe_type.h"
+#include "tracking/platform/installer_identity.h"
 #include "tracking/work_file_set.h"
 
 #include <windows.h>
@@ -48,6 +49,9 @@ struct RunDescription {
     // after a restart); for the JSON and HTML reports' headers.
     std::string installProgram;
     std::optional<unsigned long> installExitCode;
+    // The install program's file as read before it ran; none for a run whose
+    // installer was started by hand or could not be read.
+    std::optional<InstallerIdentity> installer;
     // Further reports of the same run, written beside the text report when named.
     std::string jsonName;
     std::string htmlName;

@@ -28,9 +28,10 @@ std::vector<std::string> SummaryText(const std::string& path) {
     } catch (const json::exception& e) {
         throw std::runtime_error(path + " is not a JSON report: " + e.what());
     }
-    if (!report.is_object() || report.value("schemaVersion", 0) != 1 ||
-        !report.contains("summary")) {
-        throw std::runtime_error(path + " is not a JSON report of schema version 1");
+    // Version 2 only added the installer's identity to the header.
+    const int version = report.is_object() ? report.value("schemaVersion", 0) : 0;
+    if ((version != 1 && version != 2) || !report.contains("summary")) {
+        throw std::runtime_error(path + " is not a JSON report of schema version 1 or 2");
     }
     // A field that is missing or of another type is named with the file;
     // control characters in names are shown, never sent to the console.
