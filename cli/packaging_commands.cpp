@@ -102,12 +102,13 @@ void PrintNotes(const std::vector<packaging::Note>& notes, bool rules) {
                 break;
             case NoteKind::NoInstallerIdentity:
                 PrintMessage(note.subject +
-                             (rules ? " does not identify the install program (a report of schema "
-                                      "version 1): no product-code rule, the entry's registry "
-                                      "rule instead"
-                                    : " does not identify the install program (a report of "
-                                      "schema version 1): InstallerType is left out, and "
-                                      "Architecture and InstallerSha256 are placeholders"));
+                             (rules ? " does not identify the install program (no \"installer\" "
+                                      "in its header, as in a report of schema version 1): no "
+                                      "product-code rule, the entry's registry rule instead"
+                                    : " does not identify the install program (no \"installer\" "
+                                      "in its header, as in a report of schema version 1): "
+                                      "InstallerType is left out, and Architecture and "
+                                      "InstallerSha256 are placeholders"));
                 break;
             case NoteKind::FileGone:
                 PrintMessage(note.subject +

@@ -5,6 +5,8 @@
 // types, URL protocols and App Paths names it claimed. Every text is in the
 // process code page.
 
+#include "tracking/platform/installer_identity.h"
+
 #include <map>
 #include <optional>
 #include <string>
@@ -12,17 +14,9 @@
 
 namespace tracking::packaging {
 
-// The install program as the report's header names it; a field the report
-// leaves out is empty.
-struct InstallerIdentity {
-    std::string path;
-    std::string sha256;
-    std::string kind;     // msi, wix, nullsoft, inno, burn, advancedInstaller, exe
-    std::string machine;  // x86, x64, arm64, neutral
-    std::string productCode;
-    std::string upgradeCode;
-    std::string productVersion;
-};
+// The install program as the report's header names it (a field the report
+// leaves out is empty).
+using tracking::InstallerIdentity;
 
 struct AppsEntry {
     std::string keyPath;  // as the report names it (HKEY_USERS\SID\... for a user's)
