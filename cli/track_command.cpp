@@ -41,6 +41,8 @@ tracking::RunDescription DescribeRun(const TrackOptions& options) {
     run.trackModeText = tracking::TrackModeText(options.trackMode);
     run.status = PrintStatus;
     run.installProgram = tracking::InstallProgramLine(options.program, options.parameters);
+    // Read before the program runs: an installer may delete itself.
+    run.installer = tracking::ReadInstallerIdentity(options.program, options.parameters);
     run.jsonName = options.json;
     run.htmlName = options.html;
     CarryRecordingChoices(options, run);

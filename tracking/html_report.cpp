@@ -9,6 +9,7 @@
 #include "tracking/html_page.h"
 #include "tracking/html_rows.h"
 #include "tracking/html_text.h"
+#include "tracking/platform/packaging_facts.h"
 #include "tracking/report_json_fields.h"
 #include "tracking/report_outputs.h"
 #include "tracking/set_aside_report.h"
@@ -135,7 +136,9 @@ public:
         part_.Close();
         core::TextWriter out(path_);
         WriteHead(out, incomplete);
-        WriteSummary(out, SummaryJson(summary));
+        const json summaryJson = SummaryJson(summary);
+        WriteSummary(out, summaryJson);
+        WritePackagingFacts(out, PackagingFacts(header_, summaryJson));
         out.WriteLine("<section id=\"changes\">");
         core::TextReader in(partPath_);
         for (std::string line; in.ReadLine(line);) out.WriteLine(line);
@@ -178,6 +181,8 @@ private:
         if (!header_["installExitCode"].is_null()) {
             item("Exit code", Escaped(header_["installExitCode"]));
         }
+        if (const std::string installer = InstallerLine(header_); !installer.empty())
+            item("Installer", HtmlEscape(installer));
         // The text report's line, word for word.
         if (!background_.empty()) item("Background", HtmlEscape(background_));
         if (incomplete) item("Incomplete", "<strong>" + std::string(kHtmlIncomplete) + "</strong>");
@@ -214,6 +219,23 @@ private:
             }
             rows.Finish();
             out.WriteLine("</details>");
+        }
+        out.WriteLine("</section>");
+    }
+
+    static void WritePackagingFacts(core::TextWriter& out,
+                                    const std::vector<PackagingFact>& facts) {
+        out.WriteLine("<section id=\"packaging\"><h2>Packaging facts</h2>");
+        if (facts.empty()) {
+            out.WriteLine("<p class=\"none\">No installer file read, no Apps &amp; features "
+                          "entry written</p>");
+        } else {
+            out.WriteLine("<dl class=\"header\">");
+            for (const PackagingFact& fact : facts) {
+                out.WriteLine("<dt>" + HtmlEscape(fact.name) + "</dt><dd>" +
+                              HtmlEscape(fact.value) + "</dd>");
+            }
+            out.WriteLine("</dl>");
         }
         out.WriteLine("</section>");
     }

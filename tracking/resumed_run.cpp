@@ -22,6 +22,7 @@ ResumedRun ResumeStoredRun(const StoredRun& stored, const LoadedChoices& choices
     run.description = stored.description;
     // Its exit code was known only to the start that waited for it.
     run.installProgram = stored.installProgram;
+    run.installer = stored.installer;
     run.reportName = ChooseDefaultReportName(stored.reportName, programDir);
     // The outputs are the run's, whichever front end finishes it: the
     // before-pictures kept the full data its undo file needs.

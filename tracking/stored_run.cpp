@@ -21,6 +21,39 @@ constexpr std::string_view kStoredUndoRegValue = "UndoReg";
 constexpr std::string_view kStoredCaptureValue = "Capture";
 constexpr std::string_view kInstallProgramValue = "InstallProgram";
 
+// The installer's identity, one value for each of its fields, each written
+// only when known: a run without one is stored exactly as before.
+struct InstallerField {
+    std::string_view value;
+    std::string InstallerIdentity::*field;
+};
+constexpr InstallerField kInstallerFields[] = {
+    {"InstallerPath", &InstallerIdentity::path},
+    {"InstallerSha256", &InstallerIdentity::sha256},
+    {"InstallerKind", &InstallerIdentity::kind},
+    {"InstallerMachine", &InstallerIdentity::machine},
+    {"InstallerProductCode", &InstallerIdentity::productCode},
+    {"InstallerUpgradeCode", &InstallerIdentity::upgradeCode},
+    {"InstallerProductVersion", &InstallerIdentity::productVersion},
+};
+
+void WriteInstaller(SettingsKey& key, const std::optional<InstallerIdentity>& installer) {
+    if (!installer) return;
+    for (const InstallerField& field : kInstallerFields) {
+        const std::string& text = (*installer).*field.field;
+        if (!text.empty()) key.WriteString(kSurvivalSection, field.value, text);
+    }
+}
+
+// None when the run stored no installer (its path is the first value).
+std::optional<InstallerIdentity> ReadInstaller(const SettingsKey& key) {
+    if (!key.ReadText(kSurvivalSection, kInstallerFields[0].value)) return std::nullopt;
+    InstallerIdentity installer;
+    for (const InstallerField& field : kInstallerFields)
+        installer.*field.field = key.ReadString(kSurvivalSection, field.value, "");
+    return installer;
+}
+
 // A value of a file the run may name: written only when it does, so a run
 // without one is stored exactly as before.
 void WriteNamedFile(SettingsKey& key, std::string_view value, const std::string& name) {
@@ -69,6 +102,7 @@ void WriteSurvivalValues(SettingsKey& key, std::string_view marker, const RunDes
     WriteNamedFile(key, kStoredCaptureValue, run.captureFolder);
     if (!run.installProgram.empty())
         key.WriteString(kSurvivalSection, kInstallProgramValue, run.installProgram);
+    WriteInstaller(key, run.installer);
     if (run.quietLookSeconds > 0) {
         key.WriteInteger(kSurvivalSection, kQuietLookValue,
                          static_cast<int32_t>(run.quietLookSeconds));
@@ -113,6 +147,7 @@ StoredRun ReadStoredRun(const SettingsKey& key) {
     run.undoRegName = key.ReadString(kSurvivalSection, kStoredUndoRegValue, "");
     run.captureFolder = key.ReadString(kSurvivalSection, kStoredCaptureValue, "");
     run.installProgram = key.ReadString(kSurvivalSection, kInstallProgramValue, "");
+    run.installer = ReadInstaller(key);
     run.quietLookSeconds = static_cast<unsigned long>(std::clamp<int32_t>(
         key.ReadInteger(kSurvivalSection, kQuietLookValue, 0), 0, kMaxQuietLookSeconds));
     run.backgroundList = key.ReadString(kSurvivalSection, kBackgroundListValue, "");

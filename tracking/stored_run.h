@@ -53,6 +53,8 @@ struct StoredRun {
     // The install program the run started (InstallProgramLine), stored only
     // when it started one: a resumed run names it in its reports' headers.
     std::string installProgram;
+    // The installer's file as read before it ran, stored only when it was.
+    std::optional<InstallerIdentity> installer;
     // What the run sets aside as background: its quiet look's seconds (0:
     // none) and its list of background locations (empty: none).
     unsigned long quietLookSeconds = 0;

@@ -289,6 +289,8 @@ private:
     bool keepStoredDriveRows_ = false;
     // The exit code of the install program this start waited for.
     std::optional<unsigned long> installExitCode_;
+    // The install program's file as read at the start of this start's run.
+    std::optional<tracking::InstallerIdentity> installer_;
     unsigned long runQuietLookSeconds_ = 0;
     std::string runBackgroundListName_;
     std::shared_ptr<const tracking::BackgroundList> runBackgroundList_;

@@ -65,6 +65,7 @@ tracking::RunDescription TForm1::DescribeRun() {
     run.installProgram =
         tracking::InstallProgramLine(Text(kIdEditInstallName), Text(kIdEditCmdLine));
     run.installExitCode = installExitCode_;
+    run.installer = installer_;
     AddBackgroundChoice(run);
     if (resumedRun_) TakeResumedRun(run);
     return run;
@@ -133,6 +134,8 @@ void TForm1::BtnFinishClick() {
     // as the install program's doing.
     tracking::PrepareInstallFinishedSound();
     tracking::EnsureDesktopRunning();
+    // Read before the program runs: an installer may delete itself.
+    installer_ = tracking::ReadInstallerIdentity(Text(kIdEditInstallName), Text(kIdEditCmdLine));
     tracking::RunDescription run = DescribeRun();
     const tracking::WorkFileSet files = WorkFiles();
     try {

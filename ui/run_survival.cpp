@@ -122,6 +122,7 @@ void TForm1::TakeResumedRun(tracking::RunDescription& run) const {
     const tracking::RunDescription& own = *resumedRun_;
     run.watchList = own.watchList;
     run.installProgram = own.installProgram;
+    run.installer = own.installer;
     run.jsonName = own.jsonName;
     run.htmlName = own.htmlName;
     run.redoRegName = own.redoRegName;
