@@ -40,7 +40,8 @@ PackagingOptions ParseOptions(const Args& args, std::initializer_list<const char
             if (std::find_if(allowed.begin(), allowed.end(),
                              [&arg](const char* name) { return arg == name; }) == allowed.end())
                 throw UsageError("unknown argument '" + arg + "'");
-            if (i + 1 >= args.size() || args[i + 1].empty()) throw UsageError(arg + " needs a value");
+            if (i + 1 >= args.size() || args[i + 1].empty())
+                throw UsageError(arg + " needs a value");
             options.values[arg] = args[++i];
         } else if (options.report.empty()) {
             options.report = arg;
@@ -95,7 +96,8 @@ void PrintNotes(const std::vector<packaging::Note>& notes, bool rules) {
     for (const packaging::Note& note : notes) {
         switch (note.kind) {
             case NoteKind::PlaceholderId:
-                PrintMessage("no --id: PackageIdentifier is a placeholder; give --id Publisher.Package");
+                PrintMessage(
+                    "no --id: PackageIdentifier is a placeholder; give --id Publisher.Package");
                 break;
             case NoteKind::PlaceholderUrl:
                 PrintMessage("no --url: InstallerUrl is a placeholder; give --url URL");
@@ -115,12 +117,14 @@ void PrintNotes(const std::vector<packaging::Note>& notes, bool rules) {
                              " is no longer on this machine: left out of the installed files");
                 break;
             case NoteKind::NoInstallLocation:
-                PrintMessage("the entry names no InstallLocation and the install added no "
-                             "program: no InstallationMetadata");
+                PrintMessage(
+                    "the entry names no InstallLocation and the install added no "
+                    "program: no InstallationMetadata");
                 break;
             case NoteKind::NoMainProgram:
-                PrintMessage("no program that starts the application could be told (no "
-                             "shortcut, App Paths name or single program): no file rule");
+                PrintMessage(
+                    "no program that starts the application could be told (no "
+                    "shortcut, App Paths name or single program): no file rule");
                 break;
         }
     }
@@ -169,8 +173,8 @@ std::string ResultLine(const packaging::RuleResult& result) {
                        : result.kind == packaging::RuleKind::Registry  ? "registry"
                                                                        : "file";
     return std::string(result.holds ? "holds:         " : "does not hold: ") + kind + " " +
-           result.subject + " " + result.expected + " (found: " +
-           (result.found.empty() ? "nothing" : result.found) + ")";
+           result.subject + " " + result.expected +
+           " (found: " + (result.found.empty() ? "nothing" : result.found) + ")";
 }
 
 int CheckRules(const Args& args) {
@@ -178,8 +182,8 @@ int CheckRules(const Args& args) {
     const std::string& path = args[1];
     std::vector<packaging::RuleResult> results;
     try {
-        results = packaging::CheckDetectionRules(
-            nlohmann::json::parse(packaging::ReadWholeFile(path)));
+        results =
+            packaging::CheckDetectionRules(nlohmann::json::parse(packaging::ReadWholeFile(path)));
     } catch (const core::IoError& e) {
         PrintMessage(e.Path() + ": " + e.what());
         return kExitUsage;
@@ -211,7 +215,8 @@ int RunWinget(const Args& args) {
     const std::string id = options.Value("--id");
     const std::string url = options.Value("--url");
     if (!id.empty() && !packaging::IsPackageIdentifier(id))
-        throw UsageError("--id " + id + " is no package identifier (Publisher.Package: two to "
+        throw UsageError("--id " + id +
+                         " is no package identifier (Publisher.Package: two to "
                          "eight parts parted by dots, without blanks)");
     if (!url.empty() && !packaging::IsInstallerUrl(url))
         throw UsageError("--url " + url + " is no http or https address");

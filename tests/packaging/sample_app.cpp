@@ -2,4 +2,6 @@
 // ends, so that its shortcut, its App Paths name and its file type have a
 // real target.
 
-int main() { return 0; }
+int main() {
+    return 0;
+}

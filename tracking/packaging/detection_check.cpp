@@ -24,8 +24,8 @@ std::wstring WideUtf8(const std::string& utf8) {
 
 std::string Utf8(const std::wstring& wide) {
     if (wide.empty()) return std::string();
-    const int length =
-        ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), int(wide.size()), nullptr, 0, nullptr, nullptr);
+    const int length = ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), int(wide.size()), nullptr, 0,
+                                             nullptr, nullptr);
     std::string text(size_t(length), '\0');
     ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), int(wide.size()), text.data(), length, nullptr,
                           nullptr);
@@ -74,12 +74,10 @@ struct RootName {
 
 // The key's root and the rest of its path.
 std::pair<HKEY, std::string> SplitKeyPath(const std::string& path) {
-    static const RootName kRoots[] = {{"HKEY_LOCAL_MACHINE", HKEY_LOCAL_MACHINE},
-                                      {"HKLM", HKEY_LOCAL_MACHINE},
-                                      {"HKEY_CURRENT_USER", HKEY_CURRENT_USER},
-                                      {"HKCU", HKEY_CURRENT_USER},
-                                      {"HKEY_CLASSES_ROOT", HKEY_CLASSES_ROOT},
-                                      {"HKEY_USERS", HKEY_USERS}};
+    static const RootName kRoots[] = {
+        {"HKEY_LOCAL_MACHINE", HKEY_LOCAL_MACHINE}, {"HKLM", HKEY_LOCAL_MACHINE},
+        {"HKEY_CURRENT_USER", HKEY_CURRENT_USER},   {"HKCU", HKEY_CURRENT_USER},
+        {"HKEY_CLASSES_ROOT", HKEY_CLASSES_ROOT},   {"HKEY_USERS", HKEY_USERS}};
     const size_t slash = path.find('\\');
     const std::string root = path.substr(0, slash);
     for (const RootName& each : kRoots) {
@@ -106,7 +104,8 @@ std::optional<std::string> ReadValue(HKEY root, const std::string& key, const st
     if (::RegQueryValueExW(opened.Get(), wideName.c_str(), nullptr, &type,
                            reinterpret_cast<BYTE*>(data.data()), &size) != ERROR_SUCCESS)
         return std::nullopt;
-    if (type == REG_DWORD && size >= 4) return std::to_string(*reinterpret_cast<DWORD*>(data.data()));
+    if (type == REG_DWORD && size >= 4)
+        return std::to_string(*reinterpret_cast<DWORD*>(data.data()));
     if (type != REG_SZ && type != REG_EXPAND_SZ) return std::string();
     data.resize(size / sizeof(wchar_t));
     while (!data.empty() && data.back() == L'\0') data.pop_back();
@@ -124,8 +123,11 @@ RuleResult CheckRegistry(const json& rule) {
     bool keyFound = false;
     const std::optional<std::string> value =
         ReadValue(root, key, valueName, view32 ? KEY_WOW64_32KEY : KEY_WOW64_64KEY, keyFound);
-    RuleResult result{RuleKind::Registry, keyPath + (valueName.empty() ? "" : " " + valueName), {},
-                      value.value_or(""), false};
+    RuleResult result{RuleKind::Registry,
+                      keyPath + (valueName.empty() ? "" : " " + valueName),
+                      {},
+                      value.value_or(""),
+                      false};
     const bool exists = valueName.empty() ? keyFound : value.has_value();
     if (operation == "exists" || operation == "doesNotExist") {
         result.expected = operation == "exists" ? "exists" : "does not exist";
@@ -142,7 +144,9 @@ RuleResult CheckRegistry(const json& rule) {
                                           (std::atoll(value->c_str()) < std::atoll(wanted.c_str()))
                                     : 0);
     }
-    if (!holds) throw RuleError("a registry rule's operationType " + operation + " or operator " + op + " is not known");
+    if (!holds)
+        throw RuleError("a registry rule's operationType " + operation + " or operator " + op +
+                        " is not known");
     result.expected = operation + " " + Sign(op) + " " + wanted;
     result.holds = value.has_value() && *holds;
     return result;
@@ -162,18 +166,20 @@ RuleResult CheckProductCode(const json& rule) {
     static const Place kPlaces[] = {{HKEY_LOCAL_MACHINE, KEY_WOW64_64KEY},
                                     {HKEY_LOCAL_MACHINE, KEY_WOW64_32KEY},
                                     {HKEY_CURRENT_USER, 0}};
-    RuleResult result{RuleKind::ProductCode, code,
-                      op.empty() || op == "notConfigured" ? "installed"
-                                                          : "version " + Sign(op) + " " + wanted,
-                      {}, false};
+    RuleResult result{
+        RuleKind::ProductCode,
+        code,
+        op.empty() || op == "notConfigured" ? "installed" : "version " + Sign(op) + " " + wanted,
+        {},
+        false};
     for (const Place& place : kPlaces) {
         bool keyFound = false;
         const std::optional<std::string> version =
             ReadValue(place.root, key, "DisplayVersion", place.view, keyFound);
         if (!keyFound) continue;
         result.found = version ? "version " + *version : "installed";
-        const std::optional<bool> holds =
-            Satisfies(op.empty() ? "notConfigured" : op, CompareVersions(version.value_or(""), wanted));
+        const std::optional<bool> holds = Satisfies(op.empty() ? "notConfigured" : op,
+                                                    CompareVersions(version.value_or(""), wanted));
         if (!holds) throw RuleError("the product-code rule's operator " + op + " is not known");
         result.holds = *holds;
         return result;
@@ -199,8 +205,7 @@ RuleResult CheckFileSystem(const json& rule) {
     // A 64-bit program sees the native folders; a rule for 32-bit programs
     // names its %ProgramFiles(x86)% itself.
     const std::string full = Expanded(folder) + "\\" + name;
-    const bool exists =
-        ::GetFileAttributesW(WideUtf8(full).c_str()) != INVALID_FILE_ATTRIBUTES;
+    const bool exists = ::GetFileAttributesW(WideUtf8(full).c_str()) != INVALID_FILE_ATTRIBUTES;
     return {RuleKind::FileSystem, folder + "\\" + name,
             operation == "exists" ? "exists" : "does not exist", exists ? full : std::string(),
             operation == "exists" ? exists : !exists};

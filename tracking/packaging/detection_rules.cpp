@@ -73,7 +73,8 @@ json FileRule(const std::string& program) {
 DetectionRules MakeDetectionRules(const TrackedInstall& install, const AppsEntry& entry) {
     DetectionRules result;
     json rules = json::array();
-    if (!install.installer) result.notes.push_back({NoteKind::NoInstallerIdentity, install.reportPath});
+    if (!install.installer)
+        result.notes.push_back({NoteKind::NoInstallerIdentity, install.reportPath});
     if (IsMsi(install.installer)) {
         rules.push_back(ProductCodeRule(*install.installer, entry));
     } else {

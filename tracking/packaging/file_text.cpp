@@ -9,9 +9,9 @@
 namespace tracking::packaging {
 
 std::string ReadWholeFile(const std::string& path) {
-    core::FileHandle file(::CreateFileW(core::LongPath(path).c_str(), GENERIC_READ,
-                                        FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                        FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    core::FileHandle file(::CreateFileW(core::LongPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ,
+                                        nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN,
+                                        nullptr));
     if (!file) core::RaiseLastIoError(path);
     std::string text;
     char buffer[64 * 1024];

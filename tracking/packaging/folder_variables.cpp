@@ -36,10 +36,9 @@ bool IsInside(const std::string& path, const std::string& folder) {
 std::string WithFolderVariable(const std::string& path) {
     // The variables the package managers know; the longest value that holds
     // the path wins (%LocalAppData% before %UserProfile%).
-    static constexpr std::array kVariables = {"%LocalAppData%", "%AppData%",
-                                              "%ProgramFiles(x86)%", "%ProgramFiles%",
-                                              "%ProgramData%", "%UserProfile%",
-                                              "%SystemRoot%"};
+    static constexpr std::array kVariables = {
+        "%LocalAppData%", "%AppData%",     "%ProgramFiles(x86)%", "%ProgramFiles%",
+        "%ProgramData%",  "%UserProfile%", "%SystemRoot%"};
     std::string best;
     size_t bestLength = 0;
     for (const char* variable : kVariables) {

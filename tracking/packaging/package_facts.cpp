@@ -61,7 +61,9 @@ ChosenEntry ChooseEntry(const TrackedInstall& install, const std::string& wanted
     return {EntryChoice::Several, nullptr};
 }
 
-std::string ScopeOf(const AppsEntry& entry) { return entry.perUser ? "user" : "machine"; }
+std::string ScopeOf(const AppsEntry& entry) {
+    return entry.perUser ? "user" : "machine";
+}
 
 std::string InstallLocationOf(const TrackedInstall& install, const AppsEntry& entry) {
     std::string location = entry.Value("InstallLocation");

@@ -85,8 +85,8 @@ std::optional<std::string> LocalBasePath(const Bytes& link, size_t info) {
     const uint32_t headerSize = link.U32(info + 4);
     if (!(link.U32(info + 8) & kVolumeIdAndLocalBasePath)) return std::nullopt;
     const bool unicode = headerSize >= 0x24 && link.U32(info + 28) != 0;
-    std::string base = unicode ? link.Unicode(info + link.U32(info + 28))
-                               : link.Ansi(info + link.U32(info + 16));
+    std::string base =
+        unicode ? link.Unicode(info + link.U32(info + 28)) : link.Ansi(info + link.U32(info + 16));
     const uint32_t suffix = unicode ? link.U32(info + 32) : link.U32(info + 24);
     if (suffix != 0) base += unicode ? link.Unicode(info + suffix) : link.Ansi(info + suffix);
     if (base.empty()) return std::nullopt;

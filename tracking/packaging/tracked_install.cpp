@@ -51,15 +51,17 @@ std::string ParentOf(const std::string& path) {
     return slash == std::string::npos ? std::string() : path.substr(0, slash);
 }
 
-bool IsUserHive(const std::string& path) { return StartsWith(path, "HKEY_USERS\\"); }
+bool IsUserHive(const std::string& path) {
+    return StartsWith(path, "HKEY_USERS\\");
+}
 
 std::optional<InstallerIdentity> IdentityOf(const json& header) {
     const auto found = header.find("installer");
     if (found == header.end() || !found->is_object()) return std::nullopt;
     const json& installer = *found;
-    return InstallerIdentity{Text(installer, "path"),        Text(installer, "sha256"),
-                             Text(installer, "kind"),        Text(installer, "machine"),
-                             Text(installer, "productCode"), Text(installer, "upgradeCode"),
+    return InstallerIdentity{Text(installer, "path"),          Text(installer, "sha256"),
+                             Text(installer, "kind"),          Text(installer, "machine"),
+                             Text(installer, "productCode"),   Text(installer, "upgradeCode"),
                              Text(installer, "productVersion")};
 }
 
@@ -129,7 +131,8 @@ TrackedInstall ReadTrackedInstall(const std::string& path) {
         throw std::runtime_error(path + " is not a JSON report: " + e.what());
     }
     if (!report.is_object() || !report.value("schemaVersion", json()).is_number_unsigned() ||
-        !report.value("header", json()).is_object() || !report.value("changes", json()).is_array() ||
+        !report.value("header", json()).is_object() ||
+        !report.value("changes", json()).is_array() ||
         !report.value("summary", json()).is_object()) {
         throw std::runtime_error(path + " is not a JSON report");
     }

@@ -39,7 +39,7 @@ struct TrackedInstall {
     int schemaVersion = 0;
     std::optional<InstallerIdentity> installer;
     std::vector<AppsEntry> entries;
-    std::vector<std::string> files;  // added or changed, files and folders alike
+    std::vector<std::string> files;           // added or changed, files and folders alike
     std::vector<std::string> fileExtensions;  // ".ext"
     std::vector<std::string> protocols;
     std::vector<AppPath> appPaths;

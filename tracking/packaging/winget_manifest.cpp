@@ -34,8 +34,9 @@ const Switches* SwitchesOf(const std::string& kind) {
     static const Switches kInno = {"/VERYSILENT /SUPPRESSMSGBOXES /NORESTART",
                                    "/SILENT /SUPPRESSMSGBOXES /NORESTART",
                                    "/DIR=\"<INSTALLPATH>\""};
-    static const Switches kMsi = {"/quiet /norestart", "/passive /norestart",
-                                  "INSTALLDIR=\"<INSTALLPATH>\""};
+    // A package's folder property is its own choice (INSTALLDIR, INSTALLFOLDER,
+    // ...): no install-location switch is written for it.
+    static const Switches kMsi = {"/quiet /norestart", "/passive /norestart", nullptr};
     static const Switches kBurn = {"/quiet /norestart", "/passive /norestart", nullptr};
     if (kind == "nullsoft") return &kNullsoft;
     if (kind == "inno") return &kInno;
@@ -100,7 +101,7 @@ void WriteFiles(Writer& out, const TrackedInstall& install, const AppsEntry& ent
         written.push_back(file);
         out.Field("  - ", "RelativeFilePath", file.substr(location.size() + 1));
         out.Field("    ", "FileSha256", sha256);
-        const char* type = Contains(launch, file)       ? "launch"
+        const char* type = Contains(launch, file)      ? "launch"
                            : SameText(file, uninstall) ? "uninstall"
                                                        : "other";
         out.Field("    ", "FileType", type);
@@ -148,9 +149,9 @@ bool IsPackageIdentifier(const std::string& id) {
 bool IsInstallerUrl(const std::string& url) {
     auto startsWith = [&url](const char* head) {
         const size_t length = std::strlen(head);
-        return url.size() > length && ::CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE,
-                                                       url.data(), int(length), head,
-                                                       int(length)) == CSTR_EQUAL;
+        return url.size() > length &&
+               ::CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, url.data(), int(length), head,
+                                int(length)) == CSTR_EQUAL;
     };
     return (startsWith("http://") || startsWith("https://")) && url.size() <= 2048;
 }
@@ -173,18 +174,21 @@ WingetManifest MakeWingetManifest(const TrackedInstall& install, const AppsEntry
     const std::string installerType = WingetInstallerType(kind);
     if (!installer) notes.push_back({NoteKind::NoInstallerIdentity, install.reportPath});
 
-    out.lines.push_back("# yaml-language-server: $schema=https://aka.ms/winget-manifest.installer." +
-                        std::string(kWingetManifestVersion) + ".schema.json");
+    out.lines.push_back(
+        "# yaml-language-server: $schema=https://aka.ms/winget-manifest.installer." +
+        std::string(kWingetManifestVersion) + ".schema.json");
     out.lines.push_back("");
     if (options.id.empty()) {
-        out.Field("", "PackageIdentifier", kPlaceholderId, "placeholder: give --id Publisher.Package");
+        out.Field("", "PackageIdentifier", kPlaceholderId,
+                  "placeholder: give --id Publisher.Package");
         notes.push_back({NoteKind::PlaceholderId, {}});
     } else {
         out.Field("", "PackageIdentifier", options.id);
     }
     out.Field("", "PackageVersion", entry.Value("DisplayVersion"));
     if (installerType.empty()) {
-        out.lines.push_back("# InstallerType: placeholder: the report does not name the installer's kind");
+        out.lines.push_back(
+            "# InstallerType: placeholder: the report does not name the installer's kind");
     } else {
         out.Field("", "InstallerType", installerType);
     }
@@ -193,10 +197,12 @@ WingetManifest MakeWingetManifest(const TrackedInstall& install, const AppsEntry
         out.lines.push_back("InstallerSwitches:");
         out.Field("  ", "Silent", switches->silent);
         out.Field("  ", "SilentWithProgress", switches->silentWithProgress);
-        if (switches->installLocation) out.Field("  ", "InstallLocation", switches->installLocation);
+        if (switches->installLocation)
+            out.Field("  ", "InstallLocation", switches->installLocation);
     }
     // An MSI without an upgrade code cannot replace an older version itself.
-    const bool msiWithoutUpgrade = (kind == "msi" || kind == "wix") && installer->upgradeCode.empty();
+    const bool msiWithoutUpgrade =
+        (kind == "msi" || kind == "wix") && installer->upgradeCode.empty();
     out.Field("", "UpgradeBehavior", msiWithoutUpgrade ? "uninstallPrevious" : "install");
 
     std::vector<std::string> protocols, extensions, commands;
@@ -227,8 +233,9 @@ WingetManifest MakeWingetManifest(const TrackedInstall& install, const AppsEntry
 
     out.lines.push_back("Installers:");
     const bool hasMachine = installer && !installer->machine.empty();
-    out.Field("- ", "Architecture", hasMachine ? installer->machine : "neutral",
-              hasMachine ? nullptr : "placeholder: the report does not name the installer's machine");
+    out.Field(
+        "- ", "Architecture", hasMachine ? installer->machine : "neutral",
+        hasMachine ? nullptr : "placeholder: the report does not name the installer's machine");
     if (options.url.empty()) {
         out.Field("  ", "InstallerUrl", kPlaceholderUrl, "placeholder: give --url URL");
         notes.push_back({NoteKind::PlaceholderUrl, {}});
@@ -236,8 +243,9 @@ WingetManifest MakeWingetManifest(const TrackedInstall& install, const AppsEntry
         out.Field("  ", "InstallerUrl", options.url);
     }
     const bool hasSha256 = installer && installer->sha256.size() == 64;
-    out.Field("  ", "InstallerSha256", hasSha256 ? installer->sha256 : kPlaceholderSha256,
-              hasSha256 ? nullptr : "placeholder: the report does not hold the installer's SHA-256");
+    out.Field(
+        "  ", "InstallerSha256", hasSha256 ? installer->sha256 : kPlaceholderSha256,
+        hasSha256 ? nullptr : "placeholder: the report does not hold the installer's SHA-256");
     out.Field("", "ManifestType", "installer");
     out.Field("", "ManifestVersion", kWingetManifestVersion);
     manifest.lines = std::move(out.lines);

@@ -15,8 +15,8 @@ namespace {
 bool IsReservedWord(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
                    [](unsigned char c) { return char(std::tolower(c)); });
-    static constexpr std::array kWords = {"true", "false", "yes", "no", "on", "off",
-                                          "y",    "n",     "null", "~"};
+    static constexpr std::array kWords = {"true", "false", "yes", "no",   "on",
+                                          "off",  "y",     "n",   "null", "~"};
     return std::find(kWords.begin(), kWords.end(), text) != kWords.end();
 }
 
