@@ -121,6 +121,10 @@ void PrintNotes(const std::vector<packaging::Note>& notes, bool rules) {
                     "the entry names no InstallLocation and the install added no "
                     "program: no InstallationMetadata");
                 break;
+            case NoteKind::NoVersion:
+                PrintMessage("the entry " + note.subject +
+                             " has no DisplayVersion: PackageVersion is a placeholder");
+                break;
             case NoteKind::NoMainProgram:
                 PrintMessage(
                     "no program that starts the application could be told (no "

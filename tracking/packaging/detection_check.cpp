@@ -129,6 +129,7 @@ RuleResult CheckRegistry(const json& rule) {
                       value.value_or(""),
                       false};
     const bool exists = valueName.empty() ? keyFound : value.has_value();
+    if (valueName.empty() && keyFound) result.found = "the key";
     if (operation == "exists" || operation == "doesNotExist") {
         result.expected = operation == "exists" ? "exists" : "does not exist";
         result.holds = operation == "exists" ? exists : !exists;

@@ -45,15 +45,18 @@ std::string PortableKeyPath(const AppsEntry& entry) {
     return path;
 }
 
+// On the entry's DisplayVersion; an entry without one is detected by its key.
 json RegistryRule(const AppsEntry& entry) {
-    return {{"@odata.type", kRegistryRule},
-            {"ruleType", "detection"},
-            {"check32BitOn64System", entry.wow6432},
-            {"keyPath", core::ToUtf8(PortableKeyPath(entry))},
-            {"valueName", "DisplayVersion"},
-            {"operationType", "version"},
-            {"operator", "greaterThanOrEqual"},
-            {"comparisonValue", core::ToUtf8(entry.Value("DisplayVersion"))}};
+    const std::string version = entry.Value("DisplayVersion");
+    json rule = {{"@odata.type", kRegistryRule},
+                 {"ruleType", "detection"},
+                 {"check32BitOn64System", entry.wow6432},
+                 {"keyPath", core::ToUtf8(PortableKeyPath(entry))},
+                 {"valueName", version.empty() ? "" : "DisplayVersion"},
+                 {"operationType", version.empty() ? "exists" : "version"},
+                 {"operator", version.empty() ? "notConfigured" : "greaterThanOrEqual"}};
+    rule["comparisonValue"] = version.empty() ? json(nullptr) : json(core::ToUtf8(version));
+    return rule;
 }
 
 json FileRule(const std::string& program) {

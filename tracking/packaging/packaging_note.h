@@ -13,6 +13,7 @@ enum class NoteKind {
     FileGone,             // an installed file is no longer on this machine (subject: its name)
     NoInstallLocation,    // neither an InstallLocation nor an added program
     NoMainProgram,        // no program that starts the application could be told
+    NoVersion,            // the package's entry has no DisplayVersion (subject: its key name)
 };
 
 struct Note {

@@ -16,6 +16,7 @@ namespace tracking::packaging {
 namespace {
 
 constexpr const char* kPlaceholderId = "Placeholder.Publisher.Package";
+constexpr const char* kPlaceholderVersion = "Placeholder";
 constexpr const char* kPlaceholderUrl = "https://placeholder.invalid/installer";
 constexpr const char* kPlaceholderSha256 =
     "0000000000000000000000000000000000000000000000000000000000000000";
@@ -185,7 +186,14 @@ WingetManifest MakeWingetManifest(const TrackedInstall& install, const AppsEntry
     } else {
         out.Field("", "PackageIdentifier", options.id);
     }
-    out.Field("", "PackageVersion", entry.Value("DisplayVersion"));
+    const std::string version = entry.Value("DisplayVersion");
+    if (version.empty()) {
+        out.Field("", "PackageVersion", kPlaceholderVersion,
+                  "placeholder: the entry has no DisplayVersion");
+        notes.push_back({NoteKind::NoVersion, entry.keyName});
+    } else {
+        out.Field("", "PackageVersion", version);
+    }
     if (installerType.empty()) {
         out.lines.push_back(
             "# InstallerType: placeholder: the report does not name the installer's kind");
