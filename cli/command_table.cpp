@@ -109,8 +109,8 @@ std::span<const Command> Commands() {
          "      or --url, marked placeholders stand in and standard error says so.\n"
          "      An install that wrote no entry has no manifest (exit 1); one that\n"
          "      wrote several needs --entry KEY, the key name of the package's own\n"
-         "      (an MSI's own is its product code's), and lists them all. To FILE,\n"
-         "      or standard output",
+         "      entry (an MSI's is found by its product code), and lists them all.\n"
+         "      To FILE, or standard output",
          RunWinget},
         {"detect", "REPORT.json [--entry KEY] [--out FILE] | --check RULES.json",
          "detection rules of the tracked install as JSON, in Microsoft Graph's\n"
