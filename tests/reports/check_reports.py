@@ -95,6 +95,24 @@ def check_json(report_json, report_txt, schema, label):
     return report
 
 
+def sha256_of(path):
+    import hashlib
+    with open(path, "rb") as f:
+        return hashlib.sha256(f.read()).hexdigest()
+
+
+def check_packaging_facts(page_path, label, facts):
+    """The HTML's Packaging facts section lists each (name, value) pair."""
+    with open(page_path, encoding="utf-8") as f:
+        page = f.read()
+    found = re.search(r'<section id="packaging"><h2>Packaging facts</h2>(.*?)</section>', page, re.S)
+    if not check(found is not None, f"{label}: the HTML has a Packaging facts section"):
+        return
+    for name, value in facts:
+        check(f"<dt>{html.escape(name, quote=False)}</dt><dd>{html.escape(value)}</dd>"
+              in found.group(1), f"{label}: the Packaging facts show {name} {value}")
+
+
 def dump_dom(browser, page, scratch):
     profile = tempfile.mkdtemp(dir=scratch)
     result = subprocess.run(
@@ -257,6 +275,14 @@ def sample_installer_run(source, bin_dir, scratch, schema, browser):
     header = report["header"]
     check(header["installExitCode"] == 0 and "sample_installer.exe" in header["installProgram"],
           "sample: the header names the install program and its exit code")
+    digest = sha256_of(os.path.join(bin_dir, "sample_installer.exe"))
+    check(header.get("installer") == {"path": installer, "sha256": digest, "kind": "exe",
+                                      "machine": "x64"},
+          f"sample: the header's installer is the program, a plain x64 exe with its SHA-256 "
+          f"{header.get('installer')}")
+    check_packaging_facts(paths["html"], "sample", [
+        ("Installer", installer), ("Kind", "exe"), ("Machine", "x64"), ("SHA-256", digest),
+        ("Apps & features entry", "SentrixE2E"), ("Name", "SentrixE2E Sample")])
     with open(paths["html"], encoding="utf-8") as f:
         page = f.read()
     check("quietLookSeconds" not in header and "backgroundList" not in header and
@@ -359,6 +385,7 @@ def two_phase_run(source, bin_dir, scratch, schema, browser):
         return
     check(report["header"]["installProgram"] is None and report["header"]["installExitCode"] is None,
           "two-phase: no install program and no exit code in the header")
+    check("installer" not in report["header"], "two-phase: no installer in the header")
     check({"block": "disk", "change": "added", "path": win(os.path.join(watched, "by-hand.txt"))}
           .items() <= next((c for c in report["changes"] if c["path"].endswith("by-hand.txt")),
                            {}).items(),
@@ -400,14 +427,16 @@ def msi_run(source, bin_dir, scratch, schema):
         f.write(MSI_SOURCE)
     with open(os.path.join(scratch, "readme.txt"), "w") as f:
         f.write("read me\n")
-    subprocess.run(["wixl", "-o", "probe.msi", "probe.wxs"], cwd=scratch, check=True)
+    # In a folder with a blank, so that the package's name reaches msiexec quoted.
+    package = os.path.join(scratch, "the package", "probe.msi")
+    os.makedirs(os.path.dirname(package))
+    subprocess.run(["wixl", "-o", package, "probe.wxs"], cwd=scratch, check=True)
     target = os.path.join(scratch, "msi")
     os.makedirs(target)
     paths = run_track(source, bin_dir, scratch, "msi",
                       ["--wait-tree", "--timeout", "600", "--no-ini", "--ignore", "HKEY_USERS",
                        "--ignore", "HKEY_LOCAL_MACHINE\\Software\\Classes", "--watch", win(target)],
-                      ["C:\\windows\\system32\\msiexec.exe", "/i",
-                       win(os.path.join(scratch, "probe.msi")), "/qn",
+                      ["C:\\windows\\system32\\msiexec.exe", "/i", win(package), "/qn",
                        "INSTALLDIR=" + win(os.path.join(target, "probe"))])
     report = check_json(paths["json"], paths["rpt"], schema, "msi")
     if report is None:
@@ -421,8 +450,24 @@ def msi_run(source, bin_dir, scratch, schema):
     others = {k: [i["name"] for i in v] for k, v in summary_items(report).items()
               if v and k != "appsAndFeatures"}
     check(not others, f"msi: no other category holds anything {others}")
-    wine_run(source, "C:\\windows\\system32\\msiexec.exe", "/x",
-             win(os.path.join(scratch, "probe.msi")), "/qn")
+    installer = report["header"].get("installer", {})
+    expected = {"path": win(package), "sha256": sha256_of(package), "kind": "wix",
+                "machine": "x86", "productCode": names.get("ProductCode"),
+                "upgradeCode": "{2b7e1c9a-5d3f-4e8b-a6c1-0f9d8e7c6b5a}", "productVersion": "1.4.0"}
+    check(installer == expected,
+          f"msi: the header's installer is the package msiexec installed, built by wixl, with "
+          f"its SHA-256 and the product code of its Apps & features entry {installer}")
+    check_packaging_facts(paths["html"], "msi", [
+        ("Installer", win(package)), ("Kind", "wix"), ("SHA-256", expected["sha256"]),
+        ("Product code", str(expected["productCode"])), ("Upgrade code", expected["upgradeCode"]),
+        ("Product version", "1.4.0"), ("Name", "Sentrix Report Probe"),
+        ("Publisher", "Sentrix Tests"), ("Version", "1.4.0")])
+    with open(paths["html"], encoding="utf-8") as f:
+        check(f"<dt>Installer</dt><dd>{html.escape(win(package))}: wix, x86, SHA-256 "
+              f"{expected['sha256']}</dd>" in f.read(), "msi: the HTML header names the installer")
+    with open(paths["rpt"], encoding="utf-8") as f:
+        check(expected["sha256"] not in f.read(), "msi: the text report says nothing of the installer")
+    wine_run(source, "C:\\windows\\system32\\msiexec.exe", "/x", win(package), "/qn")
 
 
 def main():

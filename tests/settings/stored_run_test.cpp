@@ -195,6 +195,8 @@ TEST_F(StoredRunTest, AResumedRunHasTheStoredRootsInstallProgramAndOutputs) {
     tracking::RunDescription run = AcmeRun();
     run.watchList = {dir.Path()};
     run.installProgram = "C:\\SETUP.EXE /Q";
+    run.installer = tracking::InstallerIdentity{"C:\\SETUP.EXE", std::string(64, 'c'), "nullsoft",
+                                                "x86"};
     run.jsonName = "C:\\R\\a.json";
     run.htmlName = "C:\\R\\a.html";
     run.redoRegName = "C:\\R\\redo.reg";
@@ -216,6 +218,7 @@ TEST_F(StoredRunTest, AResumedRunHasTheStoredRootsInstallProgramAndOutputs) {
     const tracking::RunDescription& back = resumed.run;
     EXPECT_EQ(back.watchList, run.watchList);
     EXPECT_EQ(back.installProgram, run.installProgram);
+    EXPECT_EQ(back.installer, run.installer);
     EXPECT_EQ(back.reportName, run.reportName);
     EXPECT_EQ(back.description, run.description);
     EXPECT_EQ(Ticks(back.startTime), Ticks(run.startTime));
@@ -235,6 +238,34 @@ TEST_F(StoredRunTest, AResumedRunHasTheStoredRootsInstallProgramAndOutputs) {
     EXPECT_EQ(tracking::ResumeStoredRun(rootless, choices, programDir).whyNot,
               "the drives have changed since it was stored, so its watched drives and folders "
               "are unknown");
+}
+
+TEST_F(StoredRunTest, TheInstallersIdentityIsStoredWhenKnownAndNothingOfItOtherwise) {
+    const std::vector<tracking::DriveRow> rows = tracking::MakeDriveRows(
+        1ul << 2, [](const std::string&) { return unsigned{DRIVE_FIXED}; });
+    tracking::SettingsKey key(fixture.KeyPath());
+    const tracking::InstallerIdentity package{
+        "C:\Setup\acme.msi", std::string(64, 'a'), "wix", "x64",
+        "{5D0B6C3E-8F21-4A7B-9C4D-2E6F1A3B5C7D}", "{9A8B7C6D-5E4F-4321-8765-0FEDCBA98765}",
+        "2.5.1"};
+    const tracking::InstallerIdentity dosProgram{"C:\SETUP.EXE", std::string(64, 'b'), "exe"};
+    for (const tracking::InstallerIdentity& installer : {package, dosProgram}) {
+        SCOPED_TRACE(installer.path);
+        tracking::RunDescription run = AcmeRun();
+        run.installer = installer;
+        tracking::StoreRun(key, tracking::kRestartMarker, run, run.exeType, rows);
+        const tracking::StoredRun stored = tracking::ReadStoredRun(key);
+        ASSERT_TRUE(stored.installer.has_value());
+        EXPECT_EQ(*stored.installer, installer);
+        EXPECT_EQ(key.ReadText("Survival", "InstallerMachine").has_value(),
+                  !installer.machine.empty());
+        EXPECT_EQ(key.ReadText("Survival", "InstallerProductCode").has_value(),
+                  !installer.productCode.empty());
+    }
+    tracking::StoreRun(key, tracking::kRestartMarker, AcmeRun(), 5, rows);
+    EXPECT_FALSE(tracking::ReadStoredRun(key).installer.has_value());
+    for (const char* value : {"InstallerPath", "InstallerSha256", "InstallerKind"})
+        EXPECT_FALSE(key.ReadText("Survival", value).has_value()) << value;
 }
 
 TEST_F(StoredRunTest, AStoreCutShortLeavesNoRunToResume) {

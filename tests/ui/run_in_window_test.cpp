@@ -294,8 +294,8 @@ TEST_F(WindowRun, TheJsonAndHtmlBoxesWriteBothBesideTheReportAndAreStored) {
     EXPECT_FALSE(settings.Text("Settings", "HtmlReport").has_value());
 }
 
-// The JSON and HTML headers name the install program with its parameters
-// and its exit code; a run stored at a shutdown after the install ended and
+// The JSON and HTML headers name the install program with its parameters,
+// its file's identity and its exit code; a run stored at a shutdown after the install ended and
 // resumed at the next start still names the program, but its exit code is
 // no longer known.
 TEST_F(WindowRun, TheReportsNameTheInstallProgramAndItsExitCodeUnknownAfterARestart) {
@@ -317,6 +317,7 @@ TEST_F(WindowRun, TheReportsNameTheInstallProgramAndItsExitCodeUnknownAfterARest
             SendMessageA(w().Handle(), WM_ENDSESSION, TRUE, 0);
             ASSERT_EQ(f->programEnds, 1);
             EXPECT_EQ(settings.Text("Survival", "InstallProgram"), line);
+            EXPECT_EQ(settings.Text("Survival", "InstallerPath"), installer);
             // The next start, once this one is gone.
             f.reset();
             f = std::make_unique<FormFixture>(
@@ -330,7 +331,17 @@ TEST_F(WindowRun, TheReportsNameTheInstallProgramAndItsExitCodeUnknownAfterARest
         const nlohmann::json header =
             nlohmann::json::parse(testsupport::ReadFileBytes(base + ".json"))["header"];
         EXPECT_EQ(header["installProgram"], line);
+        // The program's file, read as the run started, also after a restart.
+        const nlohmann::json identity = header.value("installer", nlohmann::json::object());
+        EXPECT_EQ(identity.value("path", ""), installer) << header.dump();
+        EXPECT_EQ(identity.value("kind", ""), "exe");
+        EXPECT_EQ(identity.value("machine", ""), "x64");
+        EXPECT_EQ(identity.value("sha256", "").size(), 64u);
         const std::string html = testsupport::ReadFileBytes(base + ".html");
+        EXPECT_NE(html.find("<dt>Installer</dt><dd>" + installer + ": exe, x64, SHA-256 " +
+                            identity.value("sha256", "") + "</dd>"),
+                  std::string::npos);
+        EXPECT_NE(html.find("<h2>Packaging facts</h2>"), std::string::npos);
         EXPECT_NE(html.find("<dt>Install program</dt><dd>" + installer + " --dir &quot;"),
                   std::string::npos);
         if (restart) {

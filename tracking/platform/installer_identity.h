@@ -21,6 +21,8 @@ struct InstallerIdentity {
     std::string productCode;
     std::string upgradeCode;
     std::string productVersion;
+
+    bool operator==(const InstallerIdentity&) const = default;
 };
 
 // The identity of the file an install program line runs: `program` itself,
