@@ -36,6 +36,9 @@ void PrintUsage(FILE* to) {
                 "      " + std::string(command.summary) + "\n";
     }
     text +=
+        "\nAn option's value is the argument after it. \"--\" ends the options and is\n"
+        "never a value; what follows it is taken as it stands (track's PROGRAM and\n"
+        "its arguments, record-registry's SNAPSHOT).\n"
         "\nText shows in its own characters on a console; written to a file or a pipe,\n"
         "it is UTF-8.\n";
     core::WriteToStream(to, text);

@@ -1,5 +1,6 @@
 #include "cli/registry_commands.h"
 
+#include "cli/option_reader.h"
 #include "core/abort.h"
 #include "core/text_file.h"
 #include "registry/ignore_list.h"
@@ -13,23 +14,28 @@ int RecordRegistryCommand(const Args& args) {
     std::string snapshot;
     std::vector<std::string> ignoreList;
     std::string fullData;
-    for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--full-data") {
-            if (i + 1 == args.size() || args[i + 1].empty()) {
-                throw UsageError("--full-data needs a FILE");
-            }
-            fullData = args[++i];
-        } else if (args[i] == "--ignore") {
-            if (i + 1 == args.size() || args[i + 1] == "--") {
-                throw UsageError("--ignore needs a BRANCH");
-            }
-            ignoreList.push_back(registry::UpperCaseBranch(args[++i]));
-        } else if (snapshot.empty() && !args[i].empty()) {
-            snapshot = args[i];
+    // SNAPSHOT comes among the options, or after "--" when its name begins with "--".
+    auto takeSnapshot = [&snapshot](const std::string& name) {
+        if (!snapshot.empty() || name.empty()) {
+            throw UsageError("unexpected argument '" + name + "'");
+        }
+        snapshot = name;
+    };
+    OptionReader reader(args);
+    while (reader.Next()) {
+        const std::string& arg = reader.Argument();
+        if (arg == "--full-data") {
+            fullData = reader.Value("a FILE");
+            if (fullData.empty()) throw UsageError("--full-data needs a FILE");
+        } else if (arg == "--ignore") {
+            ignoreList.push_back(registry::UpperCaseBranch(reader.Value("a BRANCH")));
+        } else if (arg.starts_with("--")) {
+            throw UsageError("unknown option '" + arg + "'");
         } else {
-            throw UsageError("unexpected argument '" + args[i] + "'");
+            takeSnapshot(arg);
         }
     }
+    for (const std::string& name : reader.AfterEndMark()) takeSnapshot(name);
     if (snapshot.empty()) throw UsageError("SNAPSHOT is missing");
     // An empty extension: the file written is exactly SNAPSHOT.
     registry::RecordRegistry(snapshot, "", ignoreList, {}, fullData);

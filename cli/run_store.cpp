@@ -6,6 +6,7 @@
 #include "cli/stored_run_check.h"
 #include "cli/track_options.h"
 #include "core/locale_compare.h"
+#include "core/text.h"
 #include "core/work_files.h"
 #include "tracking/settings.h"
 #include "tracking/settings_load.h"
@@ -22,10 +23,6 @@ namespace {
 char DriveLetterOf(const std::string& root) {
     if (root.size() < 2 || root[1] != ':') return 0;
     return static_cast<char>(std::tolower(static_cast<unsigned char>(root[0])));
-}
-
-bool IsDriveRoot(const std::string& root) {
-    return root.size() == 3 && root[2] == '\\' && DriveLetterOf(root) != 0;
 }
 
 // The stored list's work files name each INI file of the run as the run named them.
@@ -85,7 +82,7 @@ std::vector<tracking::DriveRow> RowsWatching(const core::WatchList& roots,
                              " are on one drive");
         }
         other = root;
-        row->state = IsDriveRoot(root) ? tracking::kDriveYes : tracking::kDriveDir;
+        row->state = core::IsDriveRoot(root) ? tracking::kDriveYes : tracking::kDriveDir;
         row->folder = root;
     }
     return rows;

@@ -1,6 +1,7 @@
 #include "cli/track_options.h"
 
 #include "cli/console_output.h"
+#include "cli/option_reader.h"
 #include "core/file_exists.h"
 #include "core/full_path.h"
 #include "core/locale_compare.h"
@@ -46,9 +47,9 @@ std::string CommandLineArgument(const std::string& arg) {
     return quoted + "\"";
 }
 
-bool IsDriveRoot(const std::string& root) {
-    return (root.size() == 2 || (root.size() == 3 && root[2] == '\\')) &&
-           std::isalpha(static_cast<unsigned char>(root[0])) && root[1] == ':';
+// A drive root, given as "c:\" or as the drive alone ("c:").
+bool NamesDriveRoot(const std::string& root) {
+    return core::IsDriveRoot(root.size() == 2 ? root + '\\' : root);
 }
 
 // A watched INI file as the run lists it. A bare name means the file in the
@@ -85,11 +86,6 @@ unsigned long ParseQuietLookSeconds(const std::string& text) {
 std::string RefusalReason(tracking::ExeType type) {
     std::string name = tracking::ExeTypeName(type);
     return name.empty() ? "Incomplete program name" : name;
-}
-
-bool IsFolder(const std::string& path) {
-    DWORD attributes = ::GetFileAttributesA(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 // True when `inner` is `outer` or lies below it (case ignored).
@@ -150,7 +146,7 @@ void CheckWatchRoots(std::vector<std::string>& roots) {
     std::vector<std::string> kept;
     for (const std::string& root : roots) {
         if (root.empty()) throw UsageError("--watch needs a folder, not an empty name");
-        if (!IsFolder(root)) throw UsageError("--watch " + root + ": no such folder");
+        if (!core::IsExistingFolder(root)) throw UsageError("--watch " + root + ": no such folder");
         bool covered = false;
         for (const std::string& other : kept) {
             // One folder under two names (another drive letter, a mapped drive).
@@ -212,14 +208,13 @@ void NoteMissingIniFiles(TrackOptions& options) {
 
 std::string NormalizeWatchRoot(const std::string& root) {
     if (root.empty()) return root;
-    if (IsDriveRoot(root)) {
+    if (NamesDriveRoot(root)) {
         return std::string(1,
                            static_cast<char>(std::tolower(static_cast<unsigned char>(root[0])))) +
                ":\\";
     }
-    std::string full = core::FullPathName(root);
-    while (full.size() > 3 && full.back() == '\\') full.pop_back();
-    return IsDriveRoot(full) ? NormalizeWatchRoot(full) : full;
+    const std::string full = core::WithoutTrailingBackslash(core::FullPathName(root));
+    return NamesDriveRoot(full) ? NormalizeWatchRoot(full) : full;
 }
 
 bool CheckReportDestination(const std::string& report, const tracking::WorkFileSet& files) {
@@ -237,7 +232,7 @@ bool CheckOutputDestination(const std::string& option, const std::string& path,
     if (std::string drive = tracking::MissingDriveOf(path); !drive.empty()) {
         throw UsageError(option + " " + path + ": there is no drive " + drive);
     }
-    if (IsFolder(path)) throw UsageError(option + " " + path + " is a folder");
+    if (core::IsExistingFolder(path)) throw UsageError(option + " " + path + " is a folder");
     return tracking::ProbeReportDestination(path);
 }
 
@@ -245,9 +240,7 @@ std::string CaptureFolderName(const std::string& name) {
     if (name.empty()) throw UsageError("--capture needs a folder, not an empty name");
     if (tracking::IsDeviceName(name))
         throw UsageError("--capture cannot write to a device: " + name);
-    std::string full = core::FullPathName(name);
-    while (full.size() > 3 && full.back() == '\\') full.pop_back();
-    return full;
+    return core::WithoutTrailingBackslash(core::FullPathName(name));
 }
 
 std::string OptionOf(const tracking::RunOutput& output) {
@@ -343,18 +336,11 @@ TrackOptions ParseTrackOptions(const Args& args, bool wantsProgram) {
     TrackOptions options;
     bool noIni = false;
     bool backgroundListGiven = false;
-    size_t i = 0;
-    // An option's value is the next argument; "--" never is one.
-    auto value = [&](const std::string& option) -> std::string {
-        if (i + 1 >= args.size() || args[i + 1] == "--") {
-            throw UsageError(option + " needs a value");
-        }
-        return args[++i];
-    };
-    for (; i < args.size() && args[i] != "--"; ++i) {
-        const std::string& arg = args[i];
+    OptionReader reader(args);
+    while (reader.Next()) {
+        const std::string& arg = reader.Argument();
         if (arg == "--mode") {
-            std::string mode = value(arg);
+            std::string mode = reader.Value();
             if (mode == "disk")
                 options.trackMode = 1;
             else if (mode == "time")
@@ -362,33 +348,34 @@ TrackOptions ParseTrackOptions(const Args& args, bool wantsProgram) {
             else
                 throw UsageError("--mode is disk or time, not '" + mode + "'");
         } else if (arg == "--watch") {
-            options.watch.push_back(NormalizeWatchRoot(value(arg)));
+            options.watch.push_back(NormalizeWatchRoot(reader.Value()));
         } else if (arg == "--ini") {
-            std::string name = value(arg);
+            std::string name = reader.Value();
             if (name.empty()) throw UsageError("--ini needs a file name, not an empty name");
             options.iniFiles.push_back(IniItem(name));
         } else if (arg == "--no-ini") {
             noIni = true;
         } else if (arg == "--ignore") {
-            options.ignore.push_back(registry::UpperCaseBranch(value(arg)));
+            options.ignore.push_back(registry::UpperCaseBranch(reader.Value()));
         } else if (arg == "--description") {
-            options.description = value(arg);
+            options.description = reader.Value();
         } else if (arg == "--report") {
-            std::string report = value(arg);
+            std::string report = reader.Value();
             if (report.empty()) throw UsageError("--report needs a file name, not an empty name");
             // A device keeps its name: the full form of "nul.rpt" may no longer show it.
             options.report = tracking::IsDeviceName(report) ? report : core::FullPathName(report);
         } else if ((arg == "--json" || arg == "--html") && wantsProgram) {
-            (arg == "--json" ? options.json : options.html) = CompanionReportName(arg, value(arg));
+            (arg == "--json" ? options.json : options.html) =
+                CompanionReportName(arg, reader.Value());
         } else if (arg == "--redo-reg" || arg == "--undo-reg") {
             (arg == "--redo-reg" ? options.redoReg : options.undoReg) =
-                CompanionReportName(arg, value(arg));
+                CompanionReportName(arg, reader.Value());
         } else if (arg == "--capture") {
-            options.capture = CaptureFolderName(value(arg));
+            options.capture = CaptureFolderName(reader.Value());
         } else if (arg == "--quiet-look") {
-            options.quietLookSeconds = ParseQuietLookSeconds(value(arg));
+            options.quietLookSeconds = ParseQuietLookSeconds(reader.Value());
         } else if (arg == "--background-list") {
-            std::string list = value(arg);
+            std::string list = reader.Value();
             if (list.empty())
                 throw UsageError(
                     "--background-list needs a file name or 'none', not an empty name");
@@ -397,7 +384,7 @@ TrackOptions ParseTrackOptions(const Args& args, bool wantsProgram) {
         } else if (arg == "--wait-tree" && wantsProgram) {
             options.waitTree = true;
         } else if (arg == "--timeout" && wantsProgram) {
-            options.timeoutSeconds = ParseSeconds(value(arg));
+            options.timeoutSeconds = ParseSeconds(reader.Value());
         } else {
             throw UsageError("unknown option '" + arg + "'");
         }
@@ -406,18 +393,19 @@ TrackOptions ParseTrackOptions(const Args& args, bool wantsProgram) {
         throw UsageError("--no-ini and --ini exclude each other");
 
     if (wantsProgram) {
-        if (i + 1 >= args.size() || args[i + 1].empty()) {
+        const Args command = reader.AfterEndMark();
+        if (command.empty() || command[0].empty()) {
             throw UsageError("no install program after '--'");
         }
         // The program is classified by its name as given, as the window does.
-        const std::string program = core::WithoutQuotes(args[i + 1]);
+        const std::string program = core::WithoutQuotes(command[0]);
         options.exeType = tracking::GetExeType(program, tracking::PlatformId());
         options.program = options.exeType < 0 ? program : core::FullPathName(program);
-        for (size_t p = i + 2; p < args.size(); ++p) {
+        for (size_t p = 1; p < command.size(); ++p) {
             if (!options.parameters.empty()) options.parameters += ' ';
-            options.parameters += CommandLineArgument(args[p]);
+            options.parameters += CommandLineArgument(command[p]);
         }
-    } else if (i < args.size()) {
+    } else if (reader.EndMarked()) {
         throw UsageError("takes no install program");
     }
 

@@ -1,6 +1,7 @@
 #include "cli/two_phase_commands.h"
 
 #include "cli/console_output.h"
+#include "cli/option_reader.h"
 #include "cli/run_ending.h"
 #include "cli/run_store.h"
 #include "cli/stored_run_check.h"
@@ -26,28 +27,29 @@ using AfterOptions = RunOutputs;
 
 AfterOptions ParseAfterOptions(const Args& args) {
     AfterOptions options;
-    for (size_t i = 0; i < args.size(); i += 2) {
-        const std::string& arg = args[i];
+    OptionReader reader(args);
+    while (reader.Next()) {
+        const std::string& arg = reader.Argument();
         if (arg != "--report" && arg != "--json" && arg != "--html" && arg != "--redo-reg" &&
             arg != "--undo-reg" && arg != "--capture") {
             throw UsageError("unknown argument '" + arg + "'");
         }
-        if (i + 1 >= args.size()) throw UsageError(arg + " needs a value");
+        const std::string& value = reader.Value();
         if (arg == "--report") {
             // An empty name would be taken for no name at all, and the stored one used.
-            if (args[i + 1].empty())
-                throw UsageError("--report needs a file name, not an empty name");
-            options.report = core::FullPathName(args[i + 1]);
+            if (value.empty()) throw UsageError("--report needs a file name, not an empty name");
+            options.report = core::FullPathName(value);
         } else if (arg == "--capture") {
-            options.capture = CaptureFolderName(args[i + 1]);
+            options.capture = CaptureFolderName(value);
         } else {
             std::string& name = arg == "--json"       ? options.json
                                 : arg == "--html"     ? options.html
                                 : arg == "--redo-reg" ? options.redoReg
                                                       : options.undoReg;
-            name = CompanionReportName(arg, args[i + 1]);
+            name = CompanionReportName(arg, value);
         }
     }
+    if (reader.EndMarked()) throw UsageError("takes no install program");
     return options;
 }
 

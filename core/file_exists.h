@@ -11,4 +11,7 @@ bool IsExistingFile(const std::string& path);
 // True for an existing folder or drive root.
 bool IsExistingFolder(const std::string& path);
 
+// True when a file or a folder of that name exists.
+bool IsExistingName(const std::string& path);
+
 }  // namespace core

@@ -1,5 +1,7 @@
 #include "core/long_path.h"
 
+#include "core/full_path.h"
+
 #include <windows.h>
 
 #include <climits>
@@ -86,20 +88,6 @@ std::wstring LongAbsolutePath(std::wstring_view path) {
     return out;
 }
 
-std::wstring FullPathName(const wchar_t* path) {
-    std::wstring buffer(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD length =
-            ::GetFullPathNameW(path, static_cast<DWORD>(buffer.size()), buffer.data(), nullptr);
-        if (length == 0) return {};
-        if (length < buffer.size()) {
-            buffer.resize(length);
-            return buffer;
-        }
-        buffer.resize(length);
-    }
-}
-
 }  // namespace
 
 void AppendWide(std::wstring& out, std::string_view text) {
@@ -158,7 +146,7 @@ std::wstring LongPath(std::string_view path) {
         anchor = L"\\";  // the root of the current drive
         rest.remove_prefix(1);
     }
-    const std::wstring base = FullPathName(anchor.c_str());
+    const std::wstring base = FullPathName(anchor);
     absolute = LongAbsolutePath(base + L'\\' + std::wstring(rest));
     return absolute.empty() ? wide : absolute;
 }

@@ -33,6 +33,13 @@ std::string_view FolderPart(std::string_view path);
 // A folder path with a backslash at its end (unchanged when it has one or is empty).
 std::string WithTrailingBackslash(std::string path);
 
+// A path without the backslashes (or slashes) at its end; a drive root
+// ("c:\") keeps its own.
+std::string WithoutTrailingBackslash(std::string path);
+
+// Text without the blanks and tabs at either end.
+std::string_view TrimBlanks(std::string_view text);
+
 // A drive root of the form X:\ (three characters, the letter in either case).
 bool IsDriveRoot(std::string_view path);
 

@@ -1,22 +1,22 @@
 #include "core/work_files.h"
 
+#include "core/long_path.h"
 #include "core/text.h"
 
 #include <windows.h>
 
-#include <vector>
-
 namespace core {
 
 std::string ProgramPath() {
-    // Grow the buffer until the whole name fits: long-path aware programs may
-    // live deeper than MAX_PATH.
-    std::vector<char> buffer(MAX_PATH);
+    // The wide call, grown until the whole name fits: the narrow one gives
+    // nothing when the name in UTF-8 is longer than its buffer, and a
+    // program may live deeper than 260 characters.
+    std::wstring buffer(MAX_PATH, L'\0');
     for (;;) {
-        DWORD length =
-            ::GetModuleFileNameA(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+        const DWORD length =
+            ::GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
         if (length == 0) return {};
-        if (length < buffer.size()) return std::string(buffer.data(), length);
+        if (length < buffer.size()) return Narrow(std::wstring_view(buffer.data(), length));
         buffer.resize(buffer.size() * 2);
     }
 }

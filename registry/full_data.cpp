@@ -2,6 +2,7 @@
 
 #include "core/handles.h"
 #include "core/io_error.h"
+#include "core/long_path.h"
 #include "registry/snapshot_entry.h"
 #include "registry/snapshot_format.h"
 #include "registry/value_data.h"
@@ -67,8 +68,8 @@ std::optional<std::string> BytesOfNumber(std::string_view text, bool bigEndian) 
 class FullDataReader {
 public:
     explicit FullDataReader(const std::string& path) : path_(path) {
-        file_.Reset(::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                  OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+        file_.Reset(::CreateFileW(core::LongPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ,
+                                  nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
         if (!file_) core::RaiseLastIoError(path);
     }
 

@@ -1,6 +1,7 @@
 #include "registry/registry_recorder.h"
 
 #include "core/abort.h"
+#include "core/full_path.h"
 #include "core/handles.h"
 #include "core/message_box.h"
 #include "core/text_file.h"
@@ -123,13 +124,6 @@ void Recorder::WriteContents(const KeysAhead::PlacePtr& key, const KeyListing& l
     }
 }
 
-std::string FullFileName(const std::string& path) {
-    char buffer[MAX_PATH * 4];
-    DWORD length = ::GetFullPathNameA(path.c_str(), sizeof buffer, buffer, nullptr);
-    if (length == 0 || length >= sizeof buffer) return path;
-    return std::string(buffer, length);
-}
-
 }  // namespace
 
 void RecordRegistry(const std::string& baseName, std::string_view extension,
@@ -156,7 +150,7 @@ void RecordRegistry(const std::string& baseName, std::string_view extension,
             out.Close();
         } catch (...) {
         }
-        core::ShowMessageBox("An error occurred. email " + FullFileName(path) + " to " +
+        core::ShowMessageBox("An error occurred. email " + core::FullPathName(path) + " to " +
                                  std::string(kSupportContact),
                              "Sentrix", MB_OK | MB_ICONERROR);
         throw;

@@ -16,18 +16,6 @@ namespace {
 
 using Kind = BackgroundList::Kind;
 
-std::string_view Trimmed(std::string_view text) {
-    const size_t first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos) return {};
-    const size_t last = text.find_last_not_of(" \t");
-    return text.substr(first, last - first + 1);
-}
-
-std::string WithoutTrailingBackslash(std::string path) {
-    while (path.size() > 3 && path.back() == '\\') path.pop_back();
-    return path;
-}
-
 // A folder named by the environment, in its long form (TEMP is often given
 // in short 8.3 names, which the pictures never hold).
 std::string EnvironmentFolder(const char* name) {
@@ -36,7 +24,8 @@ std::string EnvironmentFolder(const char* name) {
     if (size == 0 || size >= sizeof value) return {};
     char longName[MAX_PATH * 2];
     const DWORD longSize = ::GetLongPathNameA(value, longName, sizeof longName);
-    return WithoutTrailingBackslash(longSize > 0 && longSize < sizeof longName ? longName : value);
+    return core::WithoutTrailingBackslash(longSize > 0 && longSize < sizeof longName ? longName
+                                                                                     : value);
 }
 
 std::string TempFolder() {
@@ -45,7 +34,8 @@ std::string TempFolder() {
     if (size == 0 || size >= sizeof temp) return {};
     char longName[MAX_PATH * 2];
     const DWORD longSize = ::GetLongPathNameA(temp, longName, sizeof longName);
-    return WithoutTrailingBackslash(longSize > 0 && longSize < sizeof longName ? longName : temp);
+    return core::WithoutTrailingBackslash(longSize > 0 && longSize < sizeof longName ? longName
+                                                                                     : temp);
 }
 
 std::string UserSid() {
@@ -126,7 +116,7 @@ std::string RegistryPatternRoot(std::string_view pattern) {
 }  // namespace
 
 Placeholders MachinePlaceholders() {
-    std::string windows = WithoutTrailingBackslash(core::WindowsDir());
+    std::string windows = core::WithoutTrailingBackslash(core::WindowsDir());
     return {
         {"WINDIR", OrNever(windows, "WINDIR")},
         {"PROFILE", OrNever(EnvironmentFolder("USERPROFILE"), "PROFILE")},
@@ -248,14 +238,14 @@ BackgroundList BackgroundList::Parse(std::string_view text, const std::string& n
         text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
         ++lineNumber;
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        line = Trimmed(line);
+        line = core::TrimBlanks(line);
         if (line.empty() || line.front() == '#') continue;
 
         // "wine registry ..." or "wine file ...": Wine's own doing.
         const size_t firstSpace = line.find_first_of(" \t");
         const bool wineOnly = firstSpace != std::string_view::npos &&
                               core::UpperCase(line.substr(0, firstSpace)) == "WINE";
-        if (wineOnly) line = Trimmed(line.substr(firstSpace));
+        if (wineOnly) line = core::TrimBlanks(line.substr(firstSpace));
 
         const size_t space = line.find_first_of(" \t");
         const size_t bar = line.find('|');
@@ -271,9 +261,9 @@ BackgroundList BackgroundList::Parse(std::string_view text, const std::string& n
                            std::string(line.substr(0, space)) + "\"");
         }
         const Kind kind = kindWord == "REGISTRY" ? Kind::Registry : Kind::File;
-        std::string pattern(Trimmed(line.substr(space, bar - space)));
+        std::string pattern(core::TrimBlanks(line.substr(space, bar - space)));
         const std::string written = std::string(line.substr(0, space)) + " " + pattern;
-        const std::string reason(Trimmed(line.substr(bar + 1)));
+        const std::string reason(core::TrimBlanks(line.substr(bar + 1)));
         if (pattern.empty()) RefuseLine(name, lineNumber, "the entry has no path pattern");
         if (reason.empty()) RefuseLine(name, lineNumber, "the entry has no reason after \"|\"");
         if (kind == Kind::Registry) {

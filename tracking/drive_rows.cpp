@@ -21,9 +21,12 @@ std::vector<DriveRow> MakeDriveRows(unsigned long logicalDrives, const DriveType
     return rows;
 }
 
+unsigned SystemDriveType(const std::string& root) {
+    return ::GetDriveTypeA(root.c_str());
+}
+
 std::vector<DriveRow> SystemDriveRows() {
-    return MakeDriveRows(::GetLogicalDrives(),
-                         [](const std::string& root) { return ::GetDriveTypeA(root.c_str()); });
+    return MakeDriveRows(::GetLogicalDrives(), SystemDriveType);
 }
 
 core::WatchList BuildWatchList(const std::vector<DriveRow>& rows) {

@@ -31,6 +31,9 @@ using DriveTypeProc = std::function<unsigned(const std::string& root)>;
 // starts as YES, every other as NO; the folder is the drive root.
 std::vector<DriveRow> MakeDriveRows(unsigned long logicalDrives, const DriveTypeProc& driveType);
 
+// The system's answer for a drive root (GetDriveTypeA).
+unsigned SystemDriveType(const std::string& root);
+
 // The rows of this machine (GetLogicalDrives, GetDriveTypeA).
 std::vector<DriveRow> SystemDriveRows();
 

@@ -2,6 +2,7 @@
 
 #include "core/file_exists.h"
 #include "core/lazy_proc.h"
+#include "core/long_path.h"
 #include "core/text.h"
 
 #include <windows.h>
@@ -47,18 +48,13 @@ ExeType ClassifyByShell(const std::string& name, const std::string& extension) {
     }
 }
 
-bool IsFolder(const std::string& name) {
-    const DWORD attributes = ::GetFileAttributesA(name.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
 // Windows NT: the binary-type query. It fails for a batch file, which the
 // system runs all the same (through its command interpreter), so batch files
 // are known by their extension first.
 ExeType ClassifyByBinaryType(const std::string& name, const std::string& extension) {
     if (extension == ".BAT" || extension == ".CMD") return kExeTypeBatch;
     DWORD binaryType = 0;
-    if (!::GetBinaryTypeA(name.c_str(), &binaryType)) return kExeTypeNotExecutable;
+    if (!::GetBinaryTypeW(core::LongPath(name).c_str(), &binaryType)) return kExeTypeNotExecutable;
     switch (binaryType) {
         case SCS_32BIT_BINARY:
         // A 64-bit program is a Windows program like a 32-bit one; refusing it
@@ -103,7 +99,7 @@ ExeType GetExeType(const std::string& name, unsigned long platformId) {
     if (name.empty()) return kExeTypeNone;
     // Before the name test: a folder's name rarely has an extension, and
     // "incomplete" would not tell the user what is wrong.
-    if (IsFolder(name)) return kExeTypeFolder;
+    if (core::IsExistingFolder(name)) return kExeTypeFolder;
     if (IsIncompleteName(name)) return kExeTypeIncompleteName;
     if (!core::IsExistingFile(name)) return kExeTypeMissing;
     const std::string extension = UpperExtension(name);

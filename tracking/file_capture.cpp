@@ -1,5 +1,6 @@
 #include "tracking/file_capture.h"
 
+#include "core/file_exists.h"
 #include "core/file_hash.h"
 #include "core/io_error.h"
 #include "core/long_path.h"
@@ -33,15 +34,10 @@ struct Copy {
     std::string sha256;
 };
 
-bool IsFolder(const std::string& path) {
-    DWORD attributes = ::GetFileAttributesW(core::LongPath(path).c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
 // Creates `folder` and the folders on the way to it.
 void CreateFolders(std::string folder) {
-    while (folder.size() > 3 && folder.back() == '\\') folder.pop_back();
-    if (folder.empty() || IsFolder(folder)) return;
+    folder = core::WithoutTrailingBackslash(std::move(folder));
+    if (folder.empty() || core::IsExistingFolder(folder)) return;
     std::string parent(core::FolderPart(folder));
     if (!parent.empty() && parent.size() < folder.size()) CreateFolders(parent);
     if (!::CreateDirectoryW(core::LongPath(folder).c_str(), nullptr) &&
@@ -226,7 +222,7 @@ void WriteUndoScript(const std::string& path, std::vector<const core::ChangeReco
     if (leftOut != 0) lines.push_back("rem " + LeftOutNote(leftOut, "file", "this script"));
     for (const core::ChangeRecord* record : added) {
         // A folder goes only when it is empty: what was put in it since stays.
-        lines.push_back((IsFolder(record->path) ? "rd " : "del /f /q /a ") +
+        lines.push_back((core::IsExistingFolder(record->path) ? "rd " : "del /f /q /a ") +
                         ScriptPath(record->path));
     }
     if (!kept.empty())
@@ -274,7 +270,7 @@ void CaptureFiles(const std::string& folder, const core::WatchList& roots,
     for (const core::ChangeRecord& record : diskRecords) {
         if (record.change == core::Change::Added) added.push_back(&record);
         if (record.change != core::Change::Added) kept.push_back(&record);
-        if (record.change == core::Change::Deleted || IsFolder(record.path)) continue;
+        if (record.change == core::Change::Deleted || core::IsExistingFolder(record.path)) continue;
         auto root = std::find(roots.begin(), roots.end(), record.root);
         const std::string sub =
             root == roots.end() ? std::string("root") : subfolders[root - roots.begin()];

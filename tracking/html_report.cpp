@@ -4,6 +4,7 @@
 // file beside the report and are copied in at the end: memory holds one
 // block's records, never the whole page.
 
+#include "core/remove_file.h"
 #include "core/text_file.h"
 #include "core/utf8.h"
 #include "tracking/html_page.h"
@@ -102,7 +103,7 @@ public:
                 part_.Close();
             } catch (...) {
             }
-            ::DeleteFileA(partPath_.c_str());
+            core::RemoveFile(partPath_);
         }
     }
 
@@ -147,7 +148,7 @@ public:
         out.WriteLine("</body></html>");
         out.Close();
         finished_ = true;
-        ::DeleteFileA(partPath_.c_str());
+        core::RemoveFile(partPath_);
     }
 
 private:

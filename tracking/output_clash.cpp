@@ -31,11 +31,6 @@ std::optional<FileIdentity> IdentityOf(const std::string& path) {
     return FileIdentity{info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow};
 }
 
-std::string Trimmed(std::string path) {
-    while (path.size() > 3 && (path.back() == '\\' || path.back() == '/')) path.pop_back();
-    return path;
-}
-
 bool SameName(const std::string& a, const std::string& b) {
     return core::AsciiEqualNoCase(a, b) ||
            ::CompareStringOrdinal(core::Wide(a).c_str(), -1, core::Wide(b).c_str(), -1, TRUE) ==
@@ -65,7 +60,8 @@ std::vector<RunOutput> RunOutputList(const std::string& report, const std::strin
     std::vector<RunOutput> outputs;
     auto add = [&](OutputKind kind, const std::string& path, bool temporary = false) {
         if (!path.empty())
-            outputs.push_back({kind, Trimmed(core::FullPathName(path)), temporary});
+            outputs.push_back(
+                {kind, core::WithoutTrailingBackslash(core::FullPathName(path)), temporary});
     };
     auto staged = [&](OutputKind kind, const std::string& path) {
         add(kind, path);

@@ -52,10 +52,8 @@ bool NamesOrHolds(const std::string& temporary, const std::string& path) {
 
 std::string StagingName(const std::string& destination) {
     if (destination.empty()) return {};
-    std::string name = destination;
     // A folder named with its backslash: the temporary lies beside it, not in it.
-    while (name.size() > 3 && (name.back() == '\\' || name.back() == '/')) name.pop_back();
-    return name + ".new";
+    return core::WithoutTrailingBackslash(destination) + ".new";
 }
 
 OutputStaging::~OutputStaging() {

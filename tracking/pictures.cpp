@@ -2,6 +2,7 @@
 
 #include "core/abort.h"
 #include "core/file_exists.h"
+#include "core/remove_file.h"
 #include "core/text_file.h"
 #include "files/directory_recorder.h"
 #include "ini/devices.h"
@@ -63,7 +64,7 @@ bool RecordPictures(const RunDescription& run, const WorkFileSet& files, Phase p
     }
     if (Aborted()) return false;
     if (IsDosExeType(run.exeType)) return true;
-    if (!keepFullData) ::DeleteFileA(files.registryFullData[phase].c_str());
+    if (!keepFullData) core::RemoveFile(files.registryFullData[phase]);
 
     for (const IniWorkFiles& ini : files.ini) {
         RecordIni(run, ini, phase);

@@ -4,6 +4,7 @@
 #include "core/file_exists.h"
 #include "core/handles.h"
 #include "core/io_error.h"
+#include "core/long_path.h"
 #include "core/status.h"
 #include "core/work_files.h"
 #include "tracking/background_changes.h"
@@ -71,7 +72,8 @@ QuietLookChanges ChangesDuringQuietLook(const RunDescription& run, const WorkFil
 
 void MovePicture(const std::string& control, const std::string& before) {
     if (!core::IsExistingFile(control)) return;
-    if (!::MoveFileExA(control.c_str(), before.c_str(), MOVEFILE_REPLACE_EXISTING))
+    if (!::MoveFileExW(core::LongPath(control).c_str(), core::LongPath(before).c_str(),
+                       MOVEFILE_REPLACE_EXISTING))
         core::RaiseLastIoError(before);
 }
 
@@ -97,8 +99,8 @@ std::string IdleProgramPath(bool console) {
 
 bool IsConsoleInstaller(const std::string& program, int32_t exeType) {
     if (IsDosExeType(exeType)) return true;
-    core::FileHandle file(::CreateFileA(program.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                        OPEN_EXISTING, 0, nullptr));
+    core::FileHandle file(::CreateFileW(core::LongPath(program).c_str(), GENERIC_READ,
+                                        FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
     if (!file.Valid()) return false;
     IMAGE_DOS_HEADER dos{};
     DWORD read = 0;

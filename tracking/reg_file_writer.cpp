@@ -1,7 +1,7 @@
 #include "tracking/reg_file_writer.h"
 
 #include "core/file_exists.h"
-#include "core/handles.h"
+#include "core/io_error.h"
 #include "core/long_path.h"
 #include "core/text_file.h"
 #include "registry/full_data.h"
@@ -249,15 +249,11 @@ namespace {
 
 // The whole file; empty when it cannot be read.
 std::string FileBytes(const std::string& path) {
-    core::FileHandle file(::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                        OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-    if (!file) return {};
-    std::string bytes;
-    char buffer[1 << 16];
-    DWORD got = 0;
-    while (::ReadFile(file.Get(), buffer, sizeof buffer, &got, nullptr) && got != 0)
-        bytes.append(buffer, got);
-    return bytes;
+    try {
+        return core::ReadWholeFile(path);
+    } catch (const core::IoError&) {
+        return {};
+    }
 }
 
 }  // namespace

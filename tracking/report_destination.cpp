@@ -1,9 +1,10 @@
 #include "tracking/report_destination.h"
 
+#include "core/file_exists.h"
 #include "core/handles.h"
 #include "core/io_error.h"
-#include "core/long_path.h"
 #include "core/locale_compare.h"
+#include "core/long_path.h"
 #include "core/text.h"
 #include "files/folder_identity.h"
 #include "tracking/run.h"
@@ -67,17 +68,12 @@ std::string MissingDriveOf(const std::string& path) {
 
 namespace {
 
-bool FolderExists(const std::string& path) {
-    const DWORD attributes = ::GetFileAttributesW(core::LongPath(path).c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
 // The failure of a file or folder that could not be made: a folder on the
 // way that is missing is said in words.
 [[noreturn]] void RaiseNotMade(const std::string& path) {
     const DWORD error = ::GetLastError();
     const std::string folder(core::FolderPart(path));
-    if (error == ERROR_PATH_NOT_FOUND && !folder.empty() && !FolderExists(folder))
+    if (error == ERROR_PATH_NOT_FOUND && !folder.empty() && !core::IsExistingFolder(folder))
         throw core::IoError(error, path, "its folder does not exist");
     throw core::IoError(error != ERROR_SUCCESS ? error : ERROR_GEN_FAILURE, path);
 }
@@ -109,12 +105,12 @@ std::string ProbeCaptureFolder(const std::string& folder) {
         // The capture makes the folders on the way; the probe makes them
         // too and takes away again what it made.
         std::vector<std::string> made;
-        for (std::string step = folder; !step.empty() && !FolderExists(step);) {
+        for (std::string step = folder; !step.empty() && !core::IsExistingFolder(step);) {
             made.push_back(step);
             const std::string parent(core::FolderPart(step));
             if (parent.size() >= step.size()) break;
             step = parent;
-            while (step.size() > 3 && step.back() == '\\') step.pop_back();
+            step = core::WithoutTrailingBackslash(step);
         }
         auto removeMade = [&] {
             for (const std::string& name : made) ::RemoveDirectoryW(core::LongPath(name).c_str());

@@ -1,6 +1,6 @@
 #include "tracking/report_name.h"
 
-#include <windows.h>
+#include "core/file_exists.h"
 
 #include <cstdio>
 
@@ -11,7 +11,7 @@ std::string NextFreeReportName(const std::string& programDir) {
         char name[32];
         std::snprintf(name, sizeof name, "%.4lu.RPT", n);
         std::string candidate = programDir + name;
-        if (::GetFileAttributesA(candidate.c_str()) == INVALID_FILE_ATTRIBUTES) return candidate;
+        if (!core::IsExistingName(candidate)) return candidate;
     }
 }
 

@@ -4,6 +4,7 @@
 #include "core/file_exists.h"
 #include "core/io_error.h"
 #include "core/locale_compare.h"
+#include "core/remove_file.h"
 #include "core/text_file.h"
 #include "ini/devices.h"
 #include "tracking/block_comparisons.h"
@@ -98,7 +99,7 @@ void DropWorkFiles(core::ChangeRecords& records, const WorkFileSet& files) {
 }
 
 void DeleteWorkFiles(const WorkFileSet& files) {
-    for (const std::string& name : WorkFileNames(files)) ::DeleteFileA(name.c_str());
+    for (const std::string& name : WorkFileNames(files)) core::RemoveFile(name);
 }
 
 std::vector<std::string> WorkFileNames(const WorkFileSet& files) {

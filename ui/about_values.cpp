@@ -1,6 +1,7 @@
 #include "ui/about_values.h"
 
 #include "core/handles.h"
+#include "core/text.h"
 
 #include <vector>
 
@@ -33,12 +34,6 @@ std::string ReadString(HKEY key, const char* name) {
     return std::string(data.data());
 }
 
-std::string Trim(const std::string& text) {
-    size_t first = text.find_first_not_of(" \t");
-    if (first == std::string::npos) return "";
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
 const char* ArchitectureName(WORD architecture) {
     switch (architecture) {
         case PROCESSOR_ARCHITECTURE_INTEL:
@@ -67,7 +62,7 @@ std::string ProcessorName(DWORD type, const std::string& registryName, WORD arch
         case 586:
             return "Pentium";
     }
-    if (std::string name = Trim(registryName); !name.empty()) return name;
+    if (std::string name(core::TrimBlanks(registryName)); !name.empty()) return name;
     if (const char* arch = ArchitectureName(architecture)) return arch;
     return "Unknown (" + std::to_string(type) + ")";
 }

@@ -47,17 +47,17 @@ private:
 }  // namespace
 
 void TForm1::BuildDriveRows() {
-    drives_ = ListDrives(options_.drives);
+    drives_ = tracking::MakeDriveRows(options_.drives.logicalDrives(), options_.drives.driveType);
     if (drives_.size() > kMaxDriveRows) drives_.resize(kMaxDriveRows);
     HWND box = Item(kIdScrollBox1);
     for (int i = 0; i < DriveRowCount(); ++i) {
-        const std::string& root = drives_[i].root;
+        const std::string root = drives_[i].Root();
         int top = 28 * i;
         toolkit::Control& button =
             Add({Kind::BitButton, kIdDriveButton0 + i, 2, top + 8, 49, 25, root.c_str(), 52},
                 nullptr, 0, box);
         button.tag = i;
-        button.glyph = toolkit::GlyphBitmap(GlyphOfDrive(drives_[i].type));
+        button.glyph = toolkit::GlyphBitmap(GlyphOfDrive(drives_[i].driveType));
         button.onClick = [this, i] { DriveBtnClick(i); };
         Add({Kind::Label, kIdDriveStateLabel0 + i, 58, top + 12, 40, 20, "", 0, toolkit::kBold},
             nullptr, 0, box);

@@ -3,20 +3,7 @@
 namespace ui {
 
 DriveListing DriveListing::System() {
-    return {[] { return GetLogicalDrives(); },
-            [](const std::string& root) { return GetDriveTypeA(root.c_str()); }};
-}
-
-std::vector<ListedDrive> ListDrives(const DriveListing& listing) {
-    std::vector<ListedDrive> drives;
-    DWORD mask = listing.logicalDrives();
-    for (int i = 0; i < 26; ++i) {
-        if (!(mask & (1u << i))) continue;
-        std::string root = std::string(1, static_cast<char>('a' + i)) + ":\\";
-        UINT type = listing.driveType(root);
-        if (type >= DRIVE_REMOVABLE && type <= DRIVE_RAMDISK) drives.push_back({root, type});
-    }
-    return drives;
+    return {[] { return GetLogicalDrives(); }, tracking::SystemDriveType};
 }
 
 const DriveStateLook& LookOf(int state) {

@@ -1,32 +1,28 @@
 #pragma once
-// The drives the DriveChoices page offers, as the system lists them.
+// The drives the DriveChoices page offers, as the system lists them, and the
+// look of a row's state.
+
+#include "tracking/drive_rows.h"
 
 #include <windows.h>
 
 #include <functional>
 #include <string>
-#include <vector>
 
 namespace ui {
 
-// Where the drive list comes from: the system, or a table in tests.
+// Where the drive list comes from: the system, or a table in tests. The rows
+// are made of it by tracking::MakeDriveRows, as the console's are.
 struct DriveListing {
-    std::function<DWORD()> logicalDrives;                    // GetLogicalDrives
-    std::function<UINT(const std::string& root)> driveType;  // GetDriveTypeA
+    std::function<DWORD()> logicalDrives;  // GetLogicalDrives
+    tracking::DriveTypeProc driveType;     // GetDriveTypeA
     static DriveListing System();
 };
 
-struct ListedDrive {
-    std::string root;  // "c:\"
-    UINT type;         // DRIVE_REMOVABLE ... DRIVE_RAMDISK
-};
-
-// The drives that get a row, in letter order: removable, fixed, remote, CD-ROM
-// and RAM disks among the letters of the logical-drive mask.
-std::vector<ListedDrive> ListDrives(const DriveListing& listing);
-
 // Row states, kept in the tag of a row's state label.
-enum DriveState : int { kDriveNo = 0, kDriveYes = 1, kDriveDir = 2 };
+using tracking::kDriveDir;
+using tracking::kDriveNo;
+using tracking::kDriveYes;
 
 struct DriveStateLook {
     const char* caption;

@@ -7,34 +7,11 @@
 
 #include "core/abort.h"
 #include "core/text.h"
+#include "core/work_files.h"
 #include "tracking/platform.h"
 #include "tracking/work_folder.h"
 
 namespace ui {
-namespace {
-
-std::string ModulePath() {
-    char buffer[MAX_PATH * 2];
-    DWORD n = GetModuleFileNameA(nullptr, buffer, sizeof(buffer));
-    return std::string(buffer, n < sizeof(buffer) ? n : 0);
-}
-
-std::string WithBackslash(std::string folder) {
-    if (folder.empty() || folder.back() != '\\') folder += '\\';
-    return folder;
-}
-
-// The program file's name with its extension changed to ".HLP".
-std::string HelpFileOf(const std::string& program) {
-    size_t slash = program.find_last_of("\\/:");
-    size_t dot = program.find_last_of('.');
-    std::string stem = (dot != std::string::npos && (slash == std::string::npos || dot > slash))
-                           ? program.substr(0, dot)
-                           : program;
-    return stem + ".HLP";
-}
-
-}  // namespace
 
 TForm1::TForm1(MainFormOptions options)
     : Form({.className = kMainWindowClass,
@@ -45,7 +22,7 @@ TForm1::TForm1(MainFormOptions options)
             .mainForm = true}),
       options_(std::move(options)),
       alive_(std::make_shared<TForm1*>(this)) {
-    if (options_.programPath.empty()) options_.programPath = ModulePath();
+    if (options_.programPath.empty()) options_.programPath = core::ProgramPath();
     CreateFormWindow(nullptr);
     BuildControls();
     WireHandlers();
@@ -76,7 +53,7 @@ void TForm1::FormCreate() {
     }
     toolkit::App().SetHelpSystem(options_.helpSystem);
     // (3) The initial state.
-    HelpFile = HelpFileOf(options_.programPath);
+    HelpFile = toolkit::HelpFileOf(options_.programPath);
     ExeType = tracking::kExeTypeNone;
     RunState = tracking::RunState::Wizard;
     SetText(kIdInstNameLabel, tracking::ExeTypeName(ExeType));
@@ -87,9 +64,7 @@ void TForm1::FormCreate() {
     notebookMain_->SetActivePage(kGetInfo);
     notebookSub_->SetActivePage(kIntroPage);
     SetText(kIdFpWinVerLabel, tracking::PlatformDescription());
-    char windows[144];
-    UINT n = GetWindowsDirectoryA(windows, sizeof(windows));
-    WindowsDir = WithBackslash(std::string(windows, n < sizeof(windows) ? n : 0));
+    WindowsDir = core::WindowsDir();
     SkipBoxes = {};
     SkipBoxes[kOutputReport] = kIdCbSkipReportName;
     SkipBoxes[kTrackingStyle] = kIdCbSkipTrackingStyle;

@@ -271,7 +271,7 @@ private:
     std::unique_ptr<toolkit::PageStack> notebookMain_;
     std::unique_ptr<toolkit::PageStack> notebookSub_;
     std::unique_ptr<TDirListPop> dirListPop_;
-    std::vector<ListedDrive> drives_;
+    std::vector<tracking::DriveRow> drives_;
     // Shared with the install watch: null once the window object is gone, so
     // a late completion notice finds no window to touch.
     std::shared_ptr<TForm1*> alive_;

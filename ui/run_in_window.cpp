@@ -13,6 +13,7 @@
 #include "core/abort.h"
 #include "core/file_exists.h"
 #include "core/io_error.h"
+#include "core/text_file.h"
 #include "tracking/after_outcome.h"
 #include "tracking/install_job.h"
 #include "tracking/launcher.h"
@@ -21,18 +22,18 @@
 
 #include <richedit.h>
 
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 namespace ui {
 namespace {
 
+// The whole file; empty when it cannot be read.
 std::string FileText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    try {
+        return core::ReadWholeFile(path);
+    } catch (const core::IoError&) {
+        return {};
+    }
 }
 
 void SetDefaultButton(toolkit::Control& button, bool isDefault) {

@@ -61,9 +61,7 @@ bool TForm1::CleanRegistrySwitch() {
 std::vector<tracking::DriveRow> TForm1::CurrentDriveRows() {
     std::vector<tracking::DriveRow> rows;
     for (int i = 0; i < DriveRowCount(); ++i) {
-        tracking::DriveRow row;
-        row.letter = drives_[i].root[0];
-        row.driveType = drives_[i].type;
+        tracking::DriveRow row = drives_[i];
         row.state = DriveState(i);
         row.folder = Text(kIdDriveDirLabel0 + i);
         rows.push_back(row);

@@ -5,21 +5,11 @@
 
 #include "ui/toolkit/message_box.h"
 
+#include "core/full_path.h"
+
 #include <vector>
 
 namespace ui {
-namespace {
-
-// The full path of `name` against the current folder.
-std::string FullPath(const std::string& name) {
-    DWORD n = GetFullPathNameA(name.c_str(), 0, nullptr, nullptr);
-    if (n == 0) return name;
-    std::vector<char> buffer(n + 1);
-    n = GetFullPathNameA(name.c_str(), static_cast<DWORD>(buffer.size()), buffer.data(), nullptr);
-    return n > 0 && n < buffer.size() ? std::string(buffer.data(), n) : name;
-}
-
-}  // namespace
 
 // What the pages 2 to 4 copy to the summary, on Next and on Prev alike.
 void TForm1::CopyPageToSummary(int page) {
@@ -58,7 +48,7 @@ void TForm1::BtnNextClick() {
             break;
         case kInstallProg: {
             std::string name = Text(kIdEditInstallName);
-            if (!name.empty()) SetText(kIdEditInstallName, FullPath(name));
+            if (!name.empty()) SetText(kIdEditInstallName, core::FullPathName(name));
             name = Text(kIdEditInstallName);
             std::string params = Text(kIdEditCmdLine);
             SetText(kIdFpInstProgLabel, name + " " + params);

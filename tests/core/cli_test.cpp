@@ -1,6 +1,8 @@
 // sentrix-cli as a user runs it: a separate process, its output and exit code.
 
+#include "core/file_exists.h"
 #include "tests/support/console_run.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -31,6 +33,43 @@ TEST(SentrixCli, CommandHelpPrintsThatCommandsUsageAndExitsZero) {
     // After "--" a help option belongs to the install program.
     auto run = Cli("track --watch Z:\\nonexistent-folder -- x.exe --help");
     EXPECT_EQ(run.exitCode, 2u);
+}
+
+// One rule for "--" in every command that takes options: it ends them, it is
+// never an option's value, and what follows it is taken as it stands.
+TEST(SentrixCli, DoubleDashEndsTheOptionsOfEveryCommand) {
+    testsupport::TempDir dir;
+    struct Case {
+        std::string arguments;
+        unsigned long exitCode;
+        std::string says;  // on standard error
+    };
+    const Case cases[] = {
+        {"track --report -- x.exe", 2, "track: --report needs a value"},
+        {"track --no-ini --", 2, "track: no install program after '--'"},
+        {"track --no-ini", 2, "track: no install program after '--'"},
+        {"before --report --", 2, "before: --report needs a value"},
+        {"before --no-ini -- x.exe", 2, "before: takes no install program"},
+        {"after --report -- x.rpt", 2, "after: --report needs a value"},
+        {"after -- x.rpt", 2, "after: takes no install program"},
+        {"record-registry --ignore -- x", 2, "record-registry: --ignore needs a BRANCH"},
+        {"record-registry --full-data -- x", 2, "record-registry: --full-data needs a FILE"},
+        {"record-registry x -- y", 2, "record-registry: unexpected argument 'y'"},
+        {"record-registry --bogus x", 2, "record-registry: unknown option '--bogus'"},
+        // After "--", a name that looks like an option is the snapshot's.
+        {"record-registry --ignore HKEY_LOCAL_MACHINE -- --snapshot", 0, ""},
+    };
+    for (const Case& c : cases) {
+        auto run = testsupport::RunProgram(
+            "\"" + testsupport::BuiltProgram("sentrix-cli.exe") + "\" " + c.arguments, dir.Path());
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.arguments << "\n" << run.err;
+        if (c.says.empty()) {
+            EXPECT_EQ(run.err, "") << c.arguments;
+        } else {
+            EXPECT_EQ(run.err.rfind("sentrix-cli: " + c.says + "\r\n", 0), 0u) << run.err;
+        }
+    }
+    EXPECT_TRUE(core::IsExistingFile(dir / "--snapshot"));
 }
 
 TEST(SentrixCli, VersionPrintsOneLine) {

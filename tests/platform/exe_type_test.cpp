@@ -3,6 +3,7 @@
 
 #include "tracking/exe_type.h"
 #include "core/handles.h"
+#include "core/long_path.h"
 #include "tests/platform/exe_fixtures.h"
 #include "tests/support/console_run.h"
 #include "tracking/platform.h"
@@ -68,6 +69,31 @@ TEST(GetExeType, RelativeNameIsTakenAgainstTheCurrentFolder) {
     ::SetCurrentDirectoryA(previous);
     EXPECT_EQ(program, 5);
     EXPECT_EQ(dos, 2);
+}
+
+// The same files in a folder whose name passes 260 characters: the checks
+// reach them through the long form, as the writers do.
+TEST(GetExeType, RealFilesPastTwoHundredSixtyCharacters) {
+    ExeFixtures fixtures;
+    std::string deep = fixtures.Folder();
+    while (deep.size() < 300) {
+        deep += "\\" + std::string(50, 'd');
+        ASSERT_TRUE(::CreateDirectoryW(core::LongPath(deep).c_str(), nullptr)) << deep.size();
+    }
+    ASSERT_TRUE(::CreateDirectoryW(core::LongPath(deep + "\\SETUP.EXE").c_str(), nullptr));
+    const std::pair<const char*, tracking::ExeType> cases[] = {
+        {"win64.exe", 5},   {"dosprog.com", 2},  {"install.bat", 3},
+        {"readme.txt", -2}, {"missing.exe", -1}, {"SETUP.EXE", -4},
+    };
+    for (const auto& [name, expected] : cases) {
+        const std::string path = deep + "\\" + name;
+        if (expected != -1 && expected != -4) {
+            ASSERT_TRUE(::CopyFileW(core::LongPath(fixtures.PathOf(name)).c_str(),
+                                    core::LongPath(path).c_str(), TRUE))
+                << name;
+        }
+        EXPECT_EQ(tracking::GetExeType(path, tracking::kPlatformNt), expected) << name;
+    }
 }
 
 TEST(ExeTypeName, EveryCodeAndTheOnesWithoutAName) {

@@ -1,6 +1,9 @@
 // Whole runs of `sentrix-cli track` over the sample installer, checked line
 // by line in the report, as a user would run them.
 
+#include "core/handles.h"
+#include "core/long_path.h"
+#include "core/text_file.h"
 #include "tests/support/console_run.h"
 #include "tests/support/file_fixtures.h"
 #include "tests/support/line_diff.h"
@@ -17,6 +20,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <set>
 
 using testsupport::ProgramRun;
 using testsupport::ReadFileBytes;
@@ -647,6 +651,86 @@ TEST_F(TrackRun, AChangeOfA40000ByteRegistryValueIsReported) {
     std::string whole = "\"Long\"=hex:11";
     for (int i = 1; i < 40000; ++i) whole += ",11";
     EXPECT_NE(text.find(whole + "\r\n"), std::string::npos);
+}
+
+// The names in a folder, found through the long form; "." and ".." left out.
+std::set<std::string> NamesIn(const std::string& folder) {
+    std::set<std::string> names;
+    WIN32_FIND_DATAW found;
+    core::FindHandle find(::FindFirstFileW(core::LongPath(folder + "\\*").c_str(), &found));
+    if (!find) return names;
+    do {
+        const std::string name = core::Narrow(found.cFileName);
+        if (name != "." && name != "..") names.insert(name);
+    } while (::FindNextFileW(find.Get(), &found));
+    return names;
+}
+
+// Folders past 260 characters, and past 260 bytes in UTF-8 with fewer
+// characters: every check of the outputs takes the names the writers can
+// write. In the second the console program, the quiet look's programs and
+// the installer live there too (a program cannot be started from past 260
+// characters): its work files, its full data for undo and its next free
+// report name are there, and once the report is written nothing of the work
+// files stays.
+TEST_F(TrackRun, EveryNameWorksPastTwoHundredSixtyCharacters) {
+    struct Case {
+        std::string segment;  // repeated until the folder's name is long enough
+        size_t minimumBytes;
+        bool programsInside;
+    };
+    std::string umlauts;
+    for (int i = 0; i < 60; ++i) umlauts += "\xC3\xBC";
+    const Case cases[] = {{std::string(60, 'L'), 300, false}, {umlauts, 261, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.programsInside ? "programs inside" : "outputs inside");
+        std::string deep = dir / (c.programsInside ? "u" : "l");
+        ASSERT_TRUE(::CreateDirectoryW(core::LongPath(deep).c_str(), nullptr));
+        while (deep.size() < c.minimumBytes) {
+            deep += "\\" + c.segment;
+            ASSERT_TRUE(::CreateDirectoryW(core::LongPath(deep).c_str(), nullptr)) << deep;
+        }
+        std::set<std::string> programs;
+        if (c.programsInside) {
+            ASSERT_LT(core::Wide(deep).size(), 240u);
+            programs = {"sentrix-cli.exe", "sentrix-idle.exe", "sentrix-idle-console.exe",
+                        "sample_installer.exe"};
+        }
+        for (const std::string& name : programs) {
+            ASSERT_TRUE(::CopyFileW(core::LongPath(testsupport::BuiltProgram(name)).c_str(),
+                                    core::LongPath(deep + "\\" + name).c_str(), FALSE))
+                << name;
+        }
+        const auto programPath = [&](const std::string& name) {
+            return c.programsInside ? deep + "\\" + name : testsupport::BuiltProgram(name);
+        };
+        // A watched folder of each case's own: the installer leaves its files behind.
+        watched = dir / (c.programsInside ? "watched-u" : "watched-l");
+        ASSERT_TRUE(::CreateDirectoryA(watched.c_str(), nullptr));
+        Installer("--prepare " + InstallerWork());
+        // With the programs inside, the report is the program folder's next free one.
+        const std::string reportOption =
+            c.programsInside ? "" : " --report " + Quoted(deep + "\\0000.RPT");
+        ProgramRun run = testsupport::RunProgram(
+            Quoted(programPath("sentrix-cli.exe")) + " track " +
+            testsupport::IgnoreOptionsUnderWine() + " --watch " + Quoted(watched) + " " +
+            iniOptions + " --quiet-look 1 --background-list none" + reportOption + " --json " +
+            Quoted(deep + "\\r.json") + " --html " + Quoted(deep + "\\r.html") + " --redo-reg " +
+            Quoted(deep + "\\redo.reg") + " --undo-reg " + Quoted(deep + "\\undo.reg") +
+            " --capture " + Quoted(deep + "\\capture") + " -- " +
+            Quoted(programPath("sample_installer.exe")) + " " + InstallerWork());
+        ASSERT_EQ(run.exitCode, 0u) << run.err;
+        EXPECT_EQ(run.out, deep + "\\0000.RPT\r\n");
+        const Lines lines = SplitCrLfLines(core::ReadWholeFile(deep + "\\0000.RPT"));
+        const Lines disk = DiskContentsBlock();
+        EXPECT_NE(std::search(lines.begin(), lines.end(), disk.begin(), disk.end()), lines.end())
+            << testing::PrintToString(lines);
+        EXPECT_NO_THROW(nlohmann::json::parse(core::ReadWholeFile(deep + "\\r.json")));
+        std::set<std::string> expected = programs;
+        expected.insert({"0000.RPT", "r.json", "r.html", "redo.reg", "undo.reg", "capture"});
+        EXPECT_EQ(NamesIn(deep), expected);
+        EXPECT_TRUE(NamesIn(deep + "\\capture").count("manifest.json"));
+    }
 }
 
 TEST_F(TrackRun, UsageErrorsExitTwo) {

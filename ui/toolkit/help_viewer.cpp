@@ -2,6 +2,7 @@
 
 #include "core/io_error.h"
 #include "core/message_box.h"
+#include "core/work_files.h"
 #include "ui/toolkit/help_file.h"
 #include "ui/toolkit/help_popup_window.h"
 #include "ui/toolkit/help_viewer_window.h"
@@ -60,19 +61,16 @@ bool ShowHelp(HWND owner, const std::string& helpFile, unsigned command, unsigne
     return shown;
 }
 
+std::string HelpFileOf(const std::string& program) {
+    std::string name = program;
+    const size_t dot = name.find_last_of(".\\/:");
+    if (dot != std::string::npos && name[dot] == '.') name.resize(dot);
+    return name + ".HLP";
+}
+
 std::string DefaultHelpFile() {
-    std::vector<char> path(MAX_PATH);
-    for (;;) {
-        DWORD length = ::GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()));
-        if (length == 0) return "";
-        if (length < path.size()) {
-            std::string name(path.data(), length);
-            size_t dot = name.find_last_of(".\\/:");
-            if (dot != std::string::npos && name[dot] == '.') name.resize(dot);
-            return name + ".HLP";
-        }
-        path.resize(path.size() * 2);
-    }
+    const std::string program = core::ProgramPath();
+    return program.empty() ? std::string() : HelpFileOf(program);
 }
 
 }  // namespace toolkit

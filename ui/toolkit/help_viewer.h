@@ -31,4 +31,7 @@ bool ShowHelp(HWND owner, const std::string& helpFile, unsigned command, unsigne
 // system ignores the case of the name).
 std::string DefaultHelpFile();
 
+// The help file of a program file: its name with the extension replaced by ".HLP".
+std::string HelpFileOf(const std::string& program);
+
 }  // namespace toolkit
