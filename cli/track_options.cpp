@@ -15,7 +15,8 @@
 #include "tracking/quiet_look.h"
 #include "tracking/report_destination.h"
 #include "tracking/report_name.h"
-#include "tracking/run.h"
+#include "tracking/run_description.h"
+#include "tracking/work_file_cleanup.h"
 #include "tracking/settings_load.h"
 #include "tracking/work_folder.h"
 

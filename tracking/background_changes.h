@@ -7,7 +7,7 @@
 #include "core/change_record.h"
 #include "tracking/background_list.h"
 #include "tracking/report_block.h"
-#include "tracking/run.h"
+#include "tracking/run_description.h"
 
 #include <map>
 #include <memory>

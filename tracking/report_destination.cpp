@@ -6,7 +6,7 @@
 #include "core/locale_compare.h"
 #include "core/text.h"
 #include "files/folder_identity.h"
-#include "tracking/run.h"
+#include "tracking/work_file_cleanup.h"
 
 #include <windows.h>
 

@@ -6,7 +6,7 @@
 #include "core/change_record.h"
 #include "core/text_file.h"
 #include "tracking/background_changes.h"
-#include "tracking/run.h"
+#include "tracking/run_description.h"
 
 #include <string>
 #include <string_view>

@@ -15,7 +15,8 @@
 #include "tests/support/temp_dir.h"
 #include "tracking/background_changes.h"
 #include "tracking/block_comparisons.h"
-#include "tracking/run.h"
+#include "tracking/run_phases.h"
+#include "tracking/work_file_cleanup.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
