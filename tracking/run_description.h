@@ -4,7 +4,7 @@
 
 #include "core/lists.h"
 #include "core/status.h"
-#include "tracking/background_list.h"
+#include "tracking/background_choice.h"
 #include "tracking/exe_type.h"
 
 #include <windows.h>
@@ -64,6 +64,13 @@ struct RunDescription {
     std::string backgroundListName;
     std::shared_ptr<const BackgroundList> backgroundList;
 };
+
+// Puts the background choice on the run, for its phases and its reports.
+inline void SetBackground(RunDescription& run, const BackgroundChoice& choice) {
+    run.quietLookSeconds = choice.quietLookSeconds;
+    run.backgroundListName = choice.listName;
+    run.backgroundList = choice.list;
+}
 
 // The install program as the reports' headers name it: the program, with its
 // parameters after a blank when it has any; empty without a program.
