@@ -2,7 +2,7 @@
 // How a run of the console program ends, the same for track, before and after.
 
 #include "tracking/after_outcome.h"
-#include "tracking/run.h"
+#include "tracking/run_description.h"
 
 #include <string>
 

@@ -5,9 +5,10 @@
 #include "core/io_error.h"
 #include "core/lists.h"
 #include "tracking/drive_rows.h"
-#include "tracking/run.h"
+#include "tracking/run_description.h"
 #include "tracking/run_lock.h"
 #include "tracking/settings_key.h"
+#include "tracking/work_file_set.h"
 
 #include <string>
 #include <vector>

@@ -4,7 +4,7 @@
 // over it, and what `after --discard` deletes.
 
 #include "cli/track_options.h"
-#include "tracking/run.h"
+#include "tracking/run_description.h"
 #include "tracking/settings_key.h"
 #include "tracking/settings_load.h"
 #include "tracking/stored_run.h"

@@ -17,7 +17,8 @@
 #include "tracking/proc_done_thread.h"
 #include "tracking/quiet_look.h"
 #include "tracking/after_outcome.h"
-#include "tracking/run.h"
+#include "tracking/run_phases.h"
+#include "tracking/work_file_cleanup.h"
 #include "tracking/work_folder.h"
 
 #include <windows.h>

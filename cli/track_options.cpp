@@ -10,13 +10,14 @@
 #include "files/folder_identity.h"
 #include "ini/ini_snapshot.h"
 #include "registry/ignore_list.h"
-#include "tracking/background_changes.h"
+#include "tracking/background_choice.h"
 #include "tracking/output_clash.h"
 #include "tracking/platform.h"
 #include "tracking/quiet_look.h"
 #include "tracking/report_destination.h"
 #include "tracking/report_name.h"
-#include "tracking/run.h"
+#include "tracking/run_description.h"
+#include "tracking/work_file_cleanup.h"
 #include "tracking/settings_load.h"
 #include "tracking/work_folder.h"
 
@@ -188,13 +189,12 @@ void CheckBackground(TrackOptions& options, bool wantsProgram) {
             throw UsageError("--quiet-look needs " + idle + ", which is missing");
     }
     if (options.backgroundList.empty()) return;
-    tracking::RunDescription run;
     try {
-        tracking::ChooseBackground(run, options.quietLookSeconds, options.backgroundList);
+        options.loadedBackgroundList =
+            tracking::ChooseBackground(options.quietLookSeconds, options.backgroundList).list;
     } catch (const tracking::BackgroundListError& e) {
         throw UsageError(e.what());
     }
-    options.loadedBackgroundList = run.backgroundList;
 }
 
 void NoteMissingIniFiles(TrackOptions& options) {

@@ -7,7 +7,7 @@
 #include "cli/command.h"
 #include "tracking/exe_type.h"
 #include "tracking/output_clash.h"
-#include "tracking/run.h"
+#include "tracking/run_description.h"
 #include "tracking/work_file_set.h"
 
 #include "tracking/background_list.h"

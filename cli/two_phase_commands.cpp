@@ -12,7 +12,8 @@
 #include "core/io_error.h"
 #include "core/text_file.h"
 #include "tracking/after_outcome.h"
-#include "tracking/run.h"
+#include "tracking/run_phases.h"
+#include "tracking/work_file_cleanup.h"
 #include "tracking/stored_run.h"
 #include "tracking/stored_run_discard.h"
 

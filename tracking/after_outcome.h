@@ -5,7 +5,7 @@
 
 #include "core/io_error.h"
 #include "tracking/output_clash.h"
-#include "tracking/run.h"
+#include "tracking/run_phases.h"
 
 #include <optional>
 #include <vector>

@@ -108,24 +108,6 @@ bool ParseRecordLine(std::string_view line, std::string& block, core::ChangeReco
 
 }  // namespace
 
-std::string ShippedBackgroundListPath() {
-    return core::ProgramDir() + std::string(kShippedBackgroundList);
-}
-
-void ChooseBackground(RunDescription& run, unsigned long quietLookSeconds,
-                      const std::string& listName) {
-    run.quietLookSeconds = quietLookSeconds;
-    run.backgroundListName = listName;
-    run.backgroundList.reset();
-    if (listName.empty()) return;
-    try {
-        run.backgroundList = std::make_shared<BackgroundList>(BackgroundList::Load(listName));
-    } catch (const core::IoError& e) {
-        throw BackgroundListError("the list of background locations " + listName +
-                                  " cannot be read: " + e.what());
-    }
-}
-
 std::string EntryIdentity(const core::ChangeRecord& record) {
     std::string identity(core::EntryKindName(record.kind));
     identity += '\t';

@@ -7,7 +7,6 @@
 #include "core/change_record.h"
 #include "tracking/background_list.h"
 #include "tracking/report_block.h"
-#include "tracking/run.h"
 
 #include <map>
 #include <memory>
@@ -28,15 +27,6 @@ inline constexpr std::string_view kSeenInQuietLookReason =
 // INI file) and its path, case ignored. A registry value's key path and name
 // stay apart: a name may hold backslashes.
 std::string EntryIdentity(const core::ChangeRecord& record);
-
-// The list shipped beside the programs.
-std::string ShippedBackgroundListPath();
-
-// Sets what the run sets aside: a quiet look of `quietLookSeconds` (0: none)
-// and the list `listName` (empty: none), which is loaded now. Raises
-// BackgroundListError for a list that is bad, missing or unreadable.
-void ChooseBackground(RunDescription& run, unsigned long quietLookSeconds,
-                      const std::string& listName);
 
 // The name a block's changes are kept under in the quiet look: "disk",
 // "registry", or "ini" and the INI file as listed.

@@ -1,5 +1,7 @@
 #include "tracking/block_comparisons.h"
 
+#include "tracking/work_file_cleanup.h"
+
 #include "core/status.h"
 #include "files/directory_comparer.h"
 #include "files/file_time_scan.h"

@@ -4,7 +4,7 @@
 // quiet look compares them with the control pictures.
 
 #include "core/change_record.h"
-#include "tracking/run.h"
+#include "tracking/run_description.h"
 #include "tracking/work_file_set.h"
 
 namespace tracking {

@@ -3,7 +3,7 @@
 // one-time start entry, or leave the close-time work to the window.
 
 #include "tracking/drive_rows.h"
-#include "tracking/run.h"
+#include "tracking/run_description.h"
 #include "tracking/run_once.h"
 #include "tracking/run_state.h"
 #include "tracking/settings_key.h"

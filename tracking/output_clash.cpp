@@ -8,7 +8,7 @@
 #include "core/long_path.h"
 #include "core/text.h"
 #include "tracking/report_outputs.h"
-#include "tracking/run.h"
+#include "tracking/run_description.h"
 
 #include <windows.h>
 

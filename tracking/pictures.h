@@ -2,7 +2,7 @@
 // The pictures of one phase: the directory picture (disk-contents mode), the
 // watched INI files with SYSTEM.INI's device lines, and the registry.
 
-#include "tracking/run.h"
+#include "tracking/run_description.h"
 #include "tracking/work_file_set.h"
 
 namespace tracking {

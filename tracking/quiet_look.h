@@ -3,7 +3,7 @@
 // and the install, so that what changes on its own (and what any program
 // start changes) can be told from the installer's doing.
 
-#include "tracking/run.h"
+#include "tracking/run_phases.h"
 
 #include <string>
 #include <string_view>

@@ -6,8 +6,7 @@
 #include "core/text_file.h"
 #include "registry/full_data.h"
 #include "registry/snapshot_format.h"
-#include "tracking/report_outputs.h"
-#include "tracking/set_aside_report.h"
+#include "tracking/left_out_note.h"
 
 #include <windows.h>
 
@@ -288,41 +287,6 @@ std::vector<RegFileGapCount> RegFileGapCounts(const RunDescription& run) {
 
 void WriteEmptyRegFile(const std::string& path) {
     WriteUtf16File(path, std::wstring(kFirstLine) + L"\r\n");
-}
-
-namespace {
-
-class RegFileOutput : public ReportOutput {
-public:
-    RegFileOutput(std::string path, RegFileKind kind, std::string fullDataPath)
-        : path_(std::move(path)), kind_(kind), fullDataPath_(std::move(fullDataPath)) {}
-
-    void Begin(const RunDescription&, const ReportTime&) override {}
-
-    // The installer's registry changes alone: the set-aside block is the report's.
-    void Block(const ReportBlock& block, size_t) override {
-        if (block.kind != BlockKind::Registry || block.setAside) return;
-        WriteRegFile(path_, kind_, block.records, fullDataPath_, block.leftOut);
-        written_ = true;
-    }
-
-    // An incomplete run gets no file: a partial undo is worse than none.
-    void End(const InstallSummary&, bool incomplete) override {
-        if (!written_ && !incomplete) WriteEmptyRegFile(path_);
-    }
-
-private:
-    std::string path_;
-    RegFileKind kind_;
-    std::string fullDataPath_;
-    bool written_ = false;
-};
-
-}  // namespace
-
-std::unique_ptr<ReportOutput> MakeRegFileOutput(const std::string& path, RegFileKind kind,
-                                                const std::string& fullDataPath) {
-    return std::make_unique<RegFileOutput>(path, kind, fullDataPath);
 }
 
 }  // namespace tracking

@@ -5,7 +5,7 @@
 // registry snapshots.
 
 #include "core/change_record.h"
-#include "tracking/run.h"
+#include "tracking/run_description.h"
 
 #include <cstddef>
 #include <string>

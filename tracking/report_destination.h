@@ -2,17 +2,12 @@
 // Checks on the report file's name and place, made before a run records
 // anything.
 
+#include "tracking/device_name.h"
 #include "tracking/work_file_set.h"
 
 #include <string>
 
 namespace tracking {
-
-// True when the name's last part names a device rather than a file: CON, PRN,
-// AUX, NUL, COM1 to COM9, LPT1 to LPT9, CONIN$ or CONOUT$, in any case, with
-// any extension (nul.rpt is the NUL device), or a path in the device
-// namespace (\\.\).
-bool IsDeviceName(const std::string& path);
 
 // The drive of a full path ("Q:") when the system has no such drive; empty
 // for a drive that exists and for a path without a drive letter (\\server\share).

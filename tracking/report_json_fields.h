@@ -5,7 +5,7 @@
 #include "tracking/install_summary.h"
 #include "tracking/report_block.h"
 #include "tracking/report_time.h"
-#include "tracking/run.h"
+#include "tracking/run_description.h"
 
 #include <nlohmann/json.hpp>
 

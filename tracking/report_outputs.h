@@ -6,7 +6,7 @@
 #include "tracking/reg_file_writer.h"
 #include "tracking/report_block.h"
 #include "tracking/report_time.h"
-#include "tracking/run.h"
+#include "tracking/run_description.h"
 
 #include <memory>
 

@@ -6,7 +6,8 @@
 #include "core/lists.h"
 #include "core/text_file.h"
 #include "tracking/report_date.h"
-#include "tracking/run.h"
+#include "tracking/run_description.h"
+#include "tracking/work_file_set.h"
 
 #include <windows.h>
 

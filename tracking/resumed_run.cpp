@@ -1,6 +1,6 @@
 #include "tracking/resumed_run.h"
 
-#include "tracking/background_changes.h"
+#include "tracking/background_choice.h"
 #include "tracking/drive_rows.h"
 #include "tracking/report_name.h"
 
@@ -43,7 +43,7 @@ ResumedRun ResumeStoredRun(const StoredRun& stored, const LoadedChoices& choices
     if (!resumed.whyNot.empty()) return resumed;
     try {
         // The run's own choice, whatever the settings say now.
-        ChooseBackground(run, stored.quietLookSeconds, stored.backgroundList);
+        SetBackground(run, ChooseBackground(stored.quietLookSeconds, stored.backgroundList));
     } catch (const BackgroundListError& failure) {
         resumed.whyNot = failure.what();
     }

@@ -3,7 +3,7 @@
 // start-up alike: its roots, its lists, its install program, its outputs and
 // its background choice, and whether it can be finished at all.
 
-#include "tracking/run.h"
+#include "tracking/run_description.h"
 #include "tracking/settings_load.h"
 #include "tracking/stored_run.h"
 #include "tracking/work_file_set.h"

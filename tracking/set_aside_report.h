@@ -6,7 +6,7 @@
 #include "core/change_record.h"
 #include "core/text_file.h"
 #include "tracking/background_changes.h"
-#include "tracking/run.h"
+#include "tracking/run_description.h"
 
 #include <string>
 #include <string_view>
@@ -37,12 +37,5 @@ std::string BackgroundSetAsideBy(unsigned long quietLookSeconds, const std::stri
 // The header line that says what set background changes aside; empty when
 // the run sets none aside.
 std::string BackgroundHeaderLine(const RunDescription& run);
-
-// The sentence a file that replays or takes back the installer's changes
-// (a .reg file, the capture) carries in its header when background changes
-// of its kind were set aside: `count` changes of `what` ("registry",
-// "file") are left out of it (`place`: "this file", "this capture") and
-// the report lists them.
-std::string LeftOutNote(size_t count, std::string_view what, std::string_view place);
 
 }  // namespace tracking

@@ -4,8 +4,9 @@
 
 #include "core/lists.h"
 #include "tracking/drive_rows.h"
-#include "tracking/run.h"
+#include "tracking/run_description.h"
 #include "tracking/settings_key.h"
+#include "tracking/work_file_set.h"
 
 #include <windows.h>
 

@@ -1,6 +1,6 @@
 #include "tracking/stored_run_discard.h"
 
-#include "tracking/run.h"
+#include "tracking/work_file_cleanup.h"
 #include "tracking/stored_run.h"
 
 namespace tracking {

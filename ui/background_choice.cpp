@@ -6,7 +6,7 @@
 
 #include "ui/toolkit/message_box.h"
 
-#include "tracking/background_changes.h"
+#include "tracking/background_choice.h"
 #include "tracking/quiet_look.h"
 #include "tracking/set_aside_report.h"
 
@@ -37,11 +37,10 @@ void TForm1::ApplyBackgroundSettings(bool on, int32_t quietLookSeconds,
 }
 
 void TForm1::ChooseRunBackground(unsigned long quietLookSeconds, const std::string& listName) {
-    tracking::RunDescription chosen;
-    tracking::ChooseBackground(chosen, quietLookSeconds, listName);
+    const tracking::BackgroundChoice chosen = tracking::ChooseBackground(quietLookSeconds, listName);
     runQuietLookSeconds_ = chosen.quietLookSeconds;
-    runBackgroundListName_ = chosen.backgroundListName;
-    runBackgroundList_ = chosen.backgroundList;
+    runBackgroundListName_ = chosen.listName;
+    runBackgroundList_ = chosen.list;
 }
 
 bool TForm1::ChooseBackgroundAtFinish() {

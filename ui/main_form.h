@@ -15,7 +15,7 @@
 #include "tracking/clean_registry.h"
 #include "tracking/drive_rows.h"
 #include "tracking/exe_type.h"
-#include "tracking/run.h"
+#include "tracking/run_description.h"
 #include "tracking/run_lock.h"
 #include "tracking/run_once.h"
 #include "tracking/run_state.h"

@@ -19,6 +19,7 @@
 #include "tracking/launcher.h"
 #include "tracking/platform.h"
 #include "tracking/run_state.h"
+#include "tracking/work_file_cleanup.h"
 
 #include <richedit.h>
 

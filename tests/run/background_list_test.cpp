@@ -3,7 +3,9 @@
 #include "tests/support/file_fixtures.h"
 #include "tests/support/temp_dir.h"
 #include "tracking/background_changes.h"
+#include "tracking/background_choice.h"
 #include "tracking/list_file_text.h"
+#include "tracking/run_description.h"
 
 #include <gtest/gtest.h>
 
@@ -439,7 +441,7 @@ TEST(BackgroundList, UnreadableListIsAnErrorNamingIt) {
     testsupport::TempDir dir;
     tracking::RunDescription run;
     try {
-        tracking::ChooseBackground(run, 0, dir / "missing.txt");
+        tracking::SetBackground(run, tracking::ChooseBackground(0, dir / "missing.txt"));
         ADD_FAILURE() << "a missing list was taken";
     } catch (const tracking::BackgroundListError& e) {
         EXPECT_NE(std::string(e.what()).find(dir / "missing.txt"), std::string::npos) << e.what();
@@ -447,7 +449,7 @@ TEST(BackgroundList, UnreadableListIsAnErrorNamingIt) {
     testsupport::WriteFileBytes(dir / "list.txt",
                                 "\xEF\xBB\xBF# a list saved with a mark\r\n"
                                 "file C:\\Scratch\\* | scratch\r\n");
-    tracking::ChooseBackground(run, 5, dir / "list.txt");
+    tracking::SetBackground(run, tracking::ChooseBackground(5, dir / "list.txt"));
     ASSERT_TRUE(run.backgroundList);
     EXPECT_EQ(run.backgroundList->Entries().size(), 1u);
     EXPECT_EQ(run.backgroundListName, dir / "list.txt");
@@ -484,10 +486,9 @@ TEST(BackgroundList, Utf16ListsAreReadAsUtf16WithOrWithoutMark) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(tracking::DetectListEncoding(c.bytes), c.encoding);
         testsupport::WriteFileBytes(dir / "list.txt", c.bytes);
-        tracking::RunDescription run;
-        tracking::ChooseBackground(run, 0, dir / "list.txt");
-        ASSERT_TRUE(run.backgroundList);
-        const auto& entries = run.backgroundList->Entries();
+        const tracking::BackgroundChoice choice = tracking::ChooseBackground(0, dir / "list.txt");
+        ASSERT_TRUE(choice.list);
+        const auto& entries = choice.list->Entries();
         ASSERT_EQ(entries.size(), 2u);
         EXPECT_EQ(entries[0].pattern, "C:\\SCRATCH\\*");
         EXPECT_EQ(entries[0].line, 2u);
@@ -517,9 +518,8 @@ TEST(BackgroundList, ListsThatCannotBeReadAsTextAreRefusedByName) {
         // A UTF-8 code page spells every character.
         if (&c == &cases[0] && ::GetACP() == CP_UTF8) continue;
         testsupport::WriteFileBytes(dir / "list.txt", c.bytes);
-        tracking::RunDescription run;
         try {
-            tracking::ChooseBackground(run, 0, dir / "list.txt");
+            tracking::ChooseBackground(0, dir / "list.txt");
             ADD_FAILURE() << "the list was taken";
         } catch (const tracking::BackgroundListError& e) {
             const std::string message = e.what();

@@ -14,8 +14,10 @@
 #include "tests/support/sample_installer_run.h"
 #include "tests/support/temp_dir.h"
 #include "tracking/background_changes.h"
+#include "tracking/background_choice.h"
 #include "tracking/block_comparisons.h"
-#include "tracking/run.h"
+#include "tracking/run_phases.h"
+#include "tracking/work_file_cleanup.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -254,7 +256,7 @@ TEST(BackgroundRun, ListAloneSetsAsideItsEntriesWithTheListsReasonAndHeader) {
     run.reportName = dir / "report.rpt";
     run.jsonName = dir / "report.json";
     run.trackModeText = "Disk contents comparison";
-    tracking::ChooseBackground(run, 0, dir / "list.txt");
+    tracking::SetBackground(run, tracking::ChooseBackground(0, dir / "list.txt"));
     const tracking::WorkFileSet files = tracking::MakeWorkFileSet(run.programDir, {});
     ASSERT_EQ(tracking::RunBeforePhase(run, files), tracking::PhaseEnd::Completed);
     ASSERT_TRUE(::CreateDirectoryA((watched + "\\cache").c_str(), nullptr));

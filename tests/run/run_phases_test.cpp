@@ -8,7 +8,7 @@
 #include "tests/support/temp_dir.h"
 #include "tracking/report_outputs.h"
 #include "tracking/report_writer.h"
-#include "tracking/run.h"
+#include "tracking/run_phases.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

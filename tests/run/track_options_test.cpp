@@ -9,7 +9,6 @@
 #include "tests/support/temp_dir.h"
 #include "tests/support/unix_link.h"
 #include "tracking/report_destination.h"
-#include "tracking/run.h"
 #include "tracking/watched_once.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,8 @@
 #include "tests/support/file_fixtures.h"
 #include "tests/support/temp_dir.h"
 #include "tracking/report_name.h"
-#include "tracking/run.h"
+#include "tracking/run_description.h"
+#include "tracking/work_file_cleanup.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 #include "tests/support/temp_dir.h"
 #include "tests/support/wine_font_branches.h"
 #include "tracking/drive_rows.h"
-#include "tracking/run.h"
+#include "tracking/work_file_cleanup.h"
 #include "tracking/run_lock.h"
 #include "tracking/settings_key.h"
 #include "tracking/work_file_set.h"

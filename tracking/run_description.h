@@ -1,14 +1,12 @@
 #pragma once
-// One tracking run in two phases, over a description that the window and
-// the console program fill from their own controls and options.
+// What one tracking run watches and writes: the description that the window
+// and the console program fill from their own controls and options.
 
-#include "core/change_record.h"
 #include "core/lists.h"
 #include "core/status.h"
-#include "tracking/background_list.h"
+#include "tracking/background_choice.h"
 #include "tracking/exe_type.h"
 #include "tracking/platform/installer_identity.h"
-#include "tracking/work_file_set.h"
 
 #include <windows.h>
 
@@ -71,6 +69,13 @@ struct RunDescription {
     std::shared_ptr<const BackgroundList> backgroundList;
 };
 
+// Puts the background choice on the run, for its phases and its reports.
+inline void SetBackground(RunDescription& run, const BackgroundChoice& choice) {
+    run.quietLookSeconds = choice.quietLookSeconds;
+    run.backgroundListName = choice.listName;
+    run.backgroundList = choice.list;
+}
+
 // The install program as the reports' headers name it: the program, with its
 // parameters after a blank when it has any; empty without a program.
 inline std::string InstallProgramLine(const std::string& program, const std::string& parameters) {
@@ -82,31 +87,5 @@ inline std::string InstallProgramLine(const std::string& program, const std::str
 inline bool IsDosExeType(int32_t exeType) {
     return exeType == kExeTypeDosExe || exeType == kExeTypeDosCom || exeType == kExeTypeBatch;
 }
-
-enum class PhaseEnd { Completed, Aborted };
-
-// Records the before-pictures and takes StartTime, then takes the run's quiet
-// look when it has one (RunQuietLook). Aborted when the abort flag is set at
-// a checkpoint. Raises IoError when a work file fails.
-PhaseEnd RunBeforePhase(RunDescription& run, const WorkFileSet& files);
-
-// Records the after-pictures, compares and writes the report file. Aborted
-// (no report file) when the abort flag is set at a checkpoint before the
-// report. Raises IoError when a work file or the report fails.
-PhaseEnd RunAfterPhase(const RunDescription& run, const WorkFileSet& files);
-
-// Removes the work files' names from a file result list: for each work file,
-// the first entry naming it (case ignored).
-void DropWorkFiles(core::ResultList& list, const WorkFileSet& files);
-// The same for the records of files added or changed.
-void DropWorkFiles(core::ChangeRecords& records, const WorkFileSet& files);
-
-// Deletes every work file of the run, ignoring failures.
-void DeleteWorkFiles(const WorkFileSet& files);
-
-// Every work file name of the run, in the order they are deleted: directory,
-// registry and device snapshots of both phases, then the INI snapshots, and
-// last the record of the quiet look.
-std::vector<std::string> WorkFileNames(const WorkFileSet& files);
 
 }  // namespace tracking
