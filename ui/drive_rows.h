@@ -2,7 +2,7 @@
 // The drives the DriveChoices page offers, as the system lists them, and the
 // look of a row's state.
 
-#include "tracking/drive_rows.h"
+#include "tracking/model/drive_rows.h"
 
 #include <windows.h>
 

@@ -8,8 +8,8 @@
 #include "core/abort.h"
 #include "core/text.h"
 #include "core/work_files.h"
-#include "tracking/platform.h"
-#include "tracking/work_folder.h"
+#include "tracking/platform/platform.h"
+#include "tracking/model/work_folder.h"
 
 namespace ui {
 

@@ -2,7 +2,7 @@
 
 #include "core/long_path.h"
 #include "tracking/packaging/file_text.h"
-#include "tracking/summary_data.h"
+#include "tracking/records/summary_data.h"
 
 #include <windows.h>
 

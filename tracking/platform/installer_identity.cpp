@@ -4,7 +4,7 @@
 #include "core/file_hash.h"
 #include "core/io_error.h"
 #include "core/text.h"
-#include "tracking/launcher.h"
+#include "tracking/platform/launcher.h"
 #include "tracking/platform/installer_kind.h"
 
 #include <windows.h>
