@@ -3,7 +3,7 @@
 #include "cli/console_output.h"
 #include "cli/enter_key.h"
 #include "core/abort.h"
-#include "tracking/run_state.h"
+#include "tracking/model/run_state.h"
 
 #include <windows.h>
 

@@ -3,8 +3,8 @@
 // a job for every process it started, until they end, Enter is pressed, the
 // time limit passes or Ctrl+C aborts the run.
 
-#include "tracking/install_job.h"
-#include "tracking/proc_done_thread.h"
+#include "tracking/platform/install_job.h"
+#include "tracking/platform/proc_done_thread.h"
 
 #include <optional>
 

@@ -3,7 +3,7 @@
 #include "cli/command.h"
 #include "cli/console_output.h"
 #include "core/text_file.h"
-#include "tracking/reg_file_writer.h"
+#include "tracking/replay/reg_file_writer.h"
 
 namespace cli {
 

@@ -1,8 +1,8 @@
 #pragma once
 // How a run of the console program ends, the same for track, before and after.
 
-#include "tracking/after_outcome.h"
-#include "tracking/run_description.h"
+#include "tracking/control/after_outcome.h"
+#include "tracking/model/run_description.h"
 
 #include <string>
 

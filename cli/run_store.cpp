@@ -7,10 +7,10 @@
 #include "cli/track_options.h"
 #include "core/locale_compare.h"
 #include "core/work_files.h"
-#include "tracking/settings.h"
-#include "tracking/settings_load.h"
-#include "tracking/stored_run.h"
-#include "tracking/work_folder.h"
+#include "tracking/settings/settings.h"
+#include "tracking/settings/settings_load.h"
+#include "tracking/settings/stored_run.h"
+#include "tracking/model/work_folder.h"
 
 #include <algorithm>
 #include <cctype>

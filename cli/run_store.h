@@ -4,11 +4,11 @@
 
 #include "core/io_error.h"
 #include "core/lists.h"
-#include "tracking/drive_rows.h"
-#include "tracking/run_description.h"
-#include "tracking/run_lock.h"
-#include "tracking/settings_key.h"
-#include "tracking/work_file_set.h"
+#include "tracking/model/drive_rows.h"
+#include "tracking/model/run_description.h"
+#include "tracking/control/run_lock.h"
+#include "tracking/settings/settings_key.h"
+#include "tracking/model/work_file_set.h"
 
 #include <string>
 #include <vector>

@@ -2,11 +2,11 @@
 
 #include "cli/console_output.h"
 #include "core/work_files.h"
-#include "tracking/drive_rows.h"
-#include "tracking/platform.h"
-#include "tracking/resumed_run.h"
-#include "tracking/stored_run_discard.h"
-#include "tracking/work_folder.h"
+#include "tracking/model/drive_rows.h"
+#include "tracking/platform/platform.h"
+#include "tracking/settings/resumed_run.h"
+#include "tracking/settings/stored_run_discard.h"
+#include "tracking/model/work_folder.h"
 
 namespace cli {
 

@@ -4,11 +4,11 @@
 // over it, and what `after --discard` deletes.
 
 #include "cli/track_options.h"
-#include "tracking/run_description.h"
-#include "tracking/settings_key.h"
-#include "tracking/settings_load.h"
-#include "tracking/stored_run.h"
-#include "tracking/work_file_set.h"
+#include "tracking/model/run_description.h"
+#include "tracking/settings/settings_key.h"
+#include "tracking/settings/settings_load.h"
+#include "tracking/settings/stored_run.h"
+#include "tracking/model/work_file_set.h"
 
 #include <string>
 

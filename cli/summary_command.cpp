@@ -3,7 +3,7 @@
 #include "cli/console_output.h"
 #include "core/io_error.h"
 #include "core/text_file.h"
-#include "tracking/summary_text.h"
+#include "tracking/reports/summary_text.h"
 
 #include <stdexcept>
 

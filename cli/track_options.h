@@ -5,12 +5,12 @@
 // the same options with `wantsProgram` false.
 
 #include "cli/command.h"
-#include "tracking/exe_type.h"
-#include "tracking/output_clash.h"
-#include "tracking/run_description.h"
-#include "tracking/work_file_set.h"
+#include "tracking/platform/exe_type.h"
+#include "tracking/reports/output_clash.h"
+#include "tracking/model/run_description.h"
+#include "tracking/model/work_file_set.h"
 
-#include "tracking/background_list.h"
+#include "tracking/background/background_list.h"
 
 #include <cstdint>
 #include <memory>

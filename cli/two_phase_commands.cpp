@@ -10,11 +10,11 @@
 #include "core/full_path.h"
 #include "core/io_error.h"
 #include "core/text_file.h"
-#include "tracking/after_outcome.h"
-#include "tracking/run_phases.h"
-#include "tracking/work_file_cleanup.h"
-#include "tracking/stored_run.h"
-#include "tracking/stored_run_discard.h"
+#include "tracking/control/after_outcome.h"
+#include "tracking/control/run_phases.h"
+#include "tracking/model/work_file_cleanup.h"
+#include "tracking/settings/stored_run.h"
+#include "tracking/settings/stored_run_discard.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -4,8 +4,8 @@
 #include "ui/control_ids.h"
 #include "ui/toolkit/text_extent.h"
 
-#include "tracking/exe_type.h"
-#include "tracking/platform.h"
+#include "tracking/platform/exe_type.h"
+#include "tracking/platform/platform.h"
 
 namespace ui {
 namespace {

@@ -6,9 +6,9 @@
 
 #include "ui/toolkit/message_box.h"
 
-#include "tracking/background_choice.h"
-#include "tracking/quiet_look.h"
-#include "tracking/set_aside_report.h"
+#include "tracking/background/background_choice.h"
+#include "tracking/control/quiet_look.h"
+#include "tracking/reports/set_aside_report.h"
 
 #include "core/text.h"
 

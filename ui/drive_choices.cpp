@@ -8,7 +8,7 @@
 #include "ui/toolkit/text_extent.h"
 
 #include "core/io_error.h"
-#include "tracking/watched_once.h"
+#include "tracking/model/watched_once.h"
 
 namespace ui {
 namespace {

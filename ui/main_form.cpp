@@ -7,8 +7,8 @@
 
 #include "core/abort.h"
 #include "core/text.h"
-#include "tracking/platform.h"
-#include "tracking/work_folder.h"
+#include "tracking/platform/platform.h"
+#include "tracking/model/work_folder.h"
 
 namespace ui {
 namespace {

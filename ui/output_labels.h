@@ -1,7 +1,7 @@
 #pragma once
 // How the window names a run's outputs: by the box that asks for each.
 
-#include "tracking/output_clash.h"
+#include "tracking/reports/output_clash.h"
 
 #include <string>
 

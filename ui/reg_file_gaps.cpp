@@ -5,7 +5,7 @@
 
 #include "ui/toolkit/message_box.h"
 
-#include "tracking/reg_file_writer.h"
+#include "tracking/replay/reg_file_writer.h"
 
 namespace ui {
 

@@ -13,12 +13,12 @@
 #include "core/abort.h"
 #include "core/file_exists.h"
 #include "core/io_error.h"
-#include "tracking/after_outcome.h"
-#include "tracking/install_job.h"
-#include "tracking/launcher.h"
-#include "tracking/platform.h"
-#include "tracking/run_state.h"
-#include "tracking/work_file_cleanup.h"
+#include "tracking/control/after_outcome.h"
+#include "tracking/platform/install_job.h"
+#include "tracking/platform/launcher.h"
+#include "tracking/platform/platform.h"
+#include "tracking/model/run_state.h"
+#include "tracking/model/work_file_cleanup.h"
 
 #include <richedit.h>
 

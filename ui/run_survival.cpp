@@ -7,11 +7,11 @@
 
 #include "ui/toolkit/message_box.h"
 
-#include "tracking/background_list.h"
-#include "tracking/end_session.h"
-#include "tracking/resumed_run.h"
-#include "tracking/stored_run.h"
-#include "tracking/stored_run_discard.h"
+#include "tracking/background/background_list.h"
+#include "tracking/settings/end_session.h"
+#include "tracking/settings/resumed_run.h"
+#include "tracking/settings/stored_run.h"
+#include "tracking/settings/stored_run_discard.h"
 
 namespace ui {
 

@@ -11,12 +11,12 @@
 
 #include "core/file_exists.h"
 #include "core/io_error.h"
-#include "tracking/output_clash.h"
-#include "tracking/report_destination.h"
-#include "tracking/report_name.h"
-#include "tracking/settings.h"
-#include "tracking/settings_load.h"
-#include "tracking/stored_run.h"
+#include "tracking/reports/output_clash.h"
+#include "tracking/reports/report_destination.h"
+#include "tracking/model/report_name.h"
+#include "tracking/settings/settings.h"
+#include "tracking/settings/settings_load.h"
+#include "tracking/settings/stored_run.h"
 
 #include "ui/help_routing.h"
 

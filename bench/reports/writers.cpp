@@ -11,7 +11,7 @@
 #include "core/text_file.h"
 #include "files/disk_report.h"
 #include "registry/registry_report.h"
-#include "tracking/report_outputs.h"
+#include "tracking/reports/report_outputs.h"
 
 #include <windows.h>
 

@@ -5,7 +5,7 @@
 #include "tests/locale/locale_fixtures.h"
 #include "tests/support/file_fixtures.h"
 #include "tests/support/temp_dir.h"
-#include "tracking/report_writer.h"
+#include "tracking/reports/report_writer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The report's date line in locales whose day and month names go beyond
 // ASCII, and when the system cannot give the date at all.
 
-#include "tracking/report_date.h"
+#include "tracking/reports/report_date.h"
 #include "tests/locale/locale_fixtures.h"
 
 #include <gtest/gtest.h>

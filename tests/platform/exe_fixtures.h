@@ -3,7 +3,7 @@
 // temporary folder, and the check of one platform's answers over them.
 
 #include "tests/support/temp_dir.h"
-#include "tracking/exe_type.h"
+#include "tracking/platform/exe_type.h"
 
 #include <string>
 #include <vector>

@@ -1,11 +1,11 @@
 // Classification of real files as the running platform (Windows NT) sees them,
 // and the platform's version facts.
 
-#include "tracking/exe_type.h"
+#include "tracking/platform/exe_type.h"
 #include "core/handles.h"
 #include "tests/platform/exe_fixtures.h"
 #include "tests/support/console_run.h"
-#include "tracking/platform.h"
+#include "tracking/platform/platform.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>

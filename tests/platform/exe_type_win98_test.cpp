@@ -3,8 +3,8 @@
 // path of the install program check.
 
 #include "tests/platform/exe_fixtures.h"
-#include "tracking/exe_type.h"
-#include "tracking/platform.h"
+#include "tracking/platform/exe_type.h"
+#include "tracking/platform/platform.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // The launcher starting a real program (launch_probe.exe, which writes down its
 // command line, current folder and own path) and watching it end.
 
-#include "tracking/launcher.h"
+#include "tracking/platform/launcher.h"
 #include "tests/support/console_run.h"
 #include "tests/support/file_fixtures.h"
 #include "tests/support/temp_dir.h"
-#include "tracking/install_job.h"
-#include "tracking/proc_done_thread.h"
+#include "tracking/platform/install_job.h"
+#include "tracking/platform/proc_done_thread.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>

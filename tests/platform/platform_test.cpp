@@ -1,8 +1,8 @@
 // The platform description line and the version key.
 
-#include "tracking/platform.h"
+#include "tracking/platform/platform.h"
 #include "core/handles.h"
-#include "tracking/exe_type.h"
+#include "tracking/platform/exe_type.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>

@@ -1,7 +1,7 @@
 // The install summary picks its items out of the records by the table of
 // locations, and leaves out what lies near them but is not one of them.
 
-#include "tracking/install_summary.h"
+#include "tracking/records/install_summary.h"
 #include "registry/full_data.h"
 #include "registry/value_data.h"
 #include "tests/support/temp_dir.h"

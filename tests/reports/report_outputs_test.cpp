@@ -3,7 +3,7 @@
 // them escaped, and both hold every record. The HTML's file rows show no
 // stamp, and a long section comes in chunks of rows.
 
-#include "tracking/report_outputs.h"
+#include "tracking/reports/report_outputs.h"
 #include "core/text_file.h"
 #include "tests/support/file_fixtures.h"
 #include "tests/support/temp_dir.h"

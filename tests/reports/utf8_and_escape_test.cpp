@@ -5,8 +5,8 @@
 #include "core/utf8.h"
 #include "tests/support/file_fixtures.h"
 #include "tests/support/temp_dir.h"
-#include "tracking/html_text.h"
-#include "tracking/summary_text.h"
+#include "tracking/reports/html_text.h"
+#include "tracking/reports/summary_text.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "tests/support/file_fixtures.h"
 #include "tests/support/registry_fixtures.h"
 #include "tests/support/temp_dir.h"
-#include "tracking/report_outputs.h"
+#include "tracking/reports/report_outputs.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

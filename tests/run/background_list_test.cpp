@@ -1,11 +1,11 @@
-#include "tracking/background_list.h"
+#include "tracking/background/background_list.h"
 #include "core/work_files.h"
 #include "tests/support/file_fixtures.h"
 #include "tests/support/temp_dir.h"
-#include "tracking/background_changes.h"
-#include "tracking/background_choice.h"
-#include "tracking/list_file_text.h"
-#include "tracking/run_description.h"
+#include "tracking/background/background_changes.h"
+#include "tracking/background/background_choice.h"
+#include "tracking/background/list_file_text.h"
+#include "tracking/model/run_description.h"
 
 #include <gtest/gtest.h>
 

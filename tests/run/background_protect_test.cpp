@@ -7,7 +7,7 @@
 #include "tests/support/file_fixtures.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/wine_font_branches.h"
-#include "tracking/background_choice.h"
+#include "tracking/background/background_choice.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>

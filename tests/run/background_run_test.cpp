@@ -13,11 +13,11 @@
 #include "tests/support/registry_fixtures.h"
 #include "tests/support/sample_installer_run.h"
 #include "tests/support/temp_dir.h"
-#include "tracking/background_changes.h"
-#include "tracking/background_choice.h"
-#include "tracking/block_comparisons.h"
-#include "tracking/run_phases.h"
-#include "tracking/work_file_cleanup.h"
+#include "tracking/background/background_changes.h"
+#include "tracking/background/background_choice.h"
+#include "tracking/pictures/block_comparisons.h"
+#include "tracking/control/run_phases.h"
+#include "tracking/model/work_file_cleanup.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>

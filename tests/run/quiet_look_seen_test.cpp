@@ -9,7 +9,7 @@
 #include "tests/support/registry_fixtures.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/wine_font_branches.h"
-#include "tracking/background_changes.h"
+#include "tracking/background/background_changes.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>

@@ -1,6 +1,6 @@
 #include "tests/support/file_fixtures.h"
 #include "tests/support/temp_dir.h"
-#include "tracking/report_writer.h"
+#include "tracking/reports/report_writer.h"
 
 #include <gtest/gtest.h>
 

@@ -6,9 +6,9 @@
 #include "tests/support/abort_scope.h"
 #include "tests/support/file_fixtures.h"
 #include "tests/support/temp_dir.h"
-#include "tracking/report_outputs.h"
-#include "tracking/report_writer.h"
-#include "tracking/run_phases.h"
+#include "tracking/reports/report_outputs.h"
+#include "tracking/reports/report_writer.h"
+#include "tracking/control/run_phases.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -8,8 +8,8 @@
 #include "tests/support/file_fixtures.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/unix_link.h"
-#include "tracking/report_destination.h"
-#include "tracking/watched_once.h"
+#include "tracking/reports/report_destination.h"
+#include "tracking/model/watched_once.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>

@@ -9,7 +9,7 @@
 #include "tests/support/temp_dir.h"
 #include "tests/support/unix_link.h"
 #include "tests/support/wine_font_branches.h"
-#include "tracking/platform.h"
+#include "tracking/platform/platform.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -1,9 +1,9 @@
-#include "tracking/work_file_set.h"
+#include "tracking/model/work_file_set.h"
 #include "tests/support/file_fixtures.h"
 #include "tests/support/temp_dir.h"
-#include "tracking/report_name.h"
-#include "tracking/run_description.h"
-#include "tracking/work_file_cleanup.h"
+#include "tracking/model/report_name.h"
+#include "tracking/model/run_description.h"
+#include "tracking/model/work_file_cleanup.h"
 
 #include <gtest/gtest.h>
 

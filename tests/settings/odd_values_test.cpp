@@ -16,7 +16,7 @@
 #include "tests/support/temp_dir.h"
 #include "tests/support/wine_font_branches.h"
 #include "tests/undo/regedit_run.h"
-#include "tracking/settings_key.h"
+#include "tracking/settings/settings_key.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>

@@ -5,11 +5,11 @@
 #include "tests/settings/settings_fixture.h"
 #include "tests/support/file_fixtures.h"
 #include "tests/support/temp_dir.h"
-#include "tracking/clean_registry.h"
-#include "tracking/report_name.h"
-#include "tracking/settings.h"
-#include "tracking/settings_load.h"
-#include "tracking/stored_number.h"
+#include "tracking/settings/clean_registry.h"
+#include "tracking/model/report_name.h"
+#include "tracking/settings/settings.h"
+#include "tracking/settings/settings_load.h"
+#include "tracking/settings/stored_number.h"
 
 #include <gtest/gtest.h>
 

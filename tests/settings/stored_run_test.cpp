@@ -2,16 +2,16 @@
 // a table of stored states, the two-phase pause, the shutdown store and the
 // RunOnce entry.
 
-#include "tracking/stored_run.h"
+#include "tracking/settings/stored_run.h"
 #include "core/handles.h"
 #include "tests/settings/settings_fixture.h"
 #include "tests/support/temp_dir.h"
-#include "tracking/end_session.h"
-#include "tracking/resumed_run.h"
-#include "tracking/run_once.h"
-#include "tracking/settings.h"
-#include "tracking/settings_load.h"
-#include "tracking/work_file_set.h"
+#include "tracking/settings/end_session.h"
+#include "tracking/settings/resumed_run.h"
+#include "tracking/settings/run_once.h"
+#include "tracking/settings/settings.h"
+#include "tracking/settings/settings_load.h"
+#include "tracking/model/work_file_set.h"
 
 #include <gtest/gtest.h>
 

@@ -9,11 +9,11 @@
 #include "tests/support/sample_installer_run.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/wine_font_branches.h"
-#include "tracking/drive_rows.h"
-#include "tracking/work_file_cleanup.h"
-#include "tracking/run_lock.h"
-#include "tracking/settings_key.h"
-#include "tracking/work_file_set.h"
+#include "tracking/model/drive_rows.h"
+#include "tracking/model/work_file_cleanup.h"
+#include "tracking/control/run_lock.h"
+#include "tracking/settings/settings_key.h"
+#include "tracking/model/work_file_set.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>

@@ -8,8 +8,8 @@
 #include "ui/toolkit/application.h"
 #include "ui/toolkit/text_extent.h"
 
-#include "tracking/exe_type.h"
-#include "tracking/platform.h"
+#include "tracking/platform/exe_type.h"
+#include "tracking/platform/platform.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@
 #include "tests/support/sample_installer_run.h"
 #include "tests/support/temp_dir.h"
 #include "tests/ui/form_fixture.h"
-#include "tracking/background_choice.h"
+#include "tracking/background/background_choice.h"
 #include "ui/toolkit/application.h"
 
 #include <gtest/gtest.h>

@@ -7,8 +7,8 @@
 #include "tests/support/message_capture.h"
 #include "tests/support/temp_dir.h"
 #include "tests/ui/form_fixture.h"
-#include "tracking/exe_type.h"
-#include "tracking/stored_run.h"
+#include "tracking/platform/exe_type.h"
+#include "tracking/settings/stored_run.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 
 #include "tests/support/temp_dir.h"
 #include "tests/ui/form_fixture.h"
-#include "tracking/platform.h"
+#include "tracking/platform/platform.h"
 
 #include <gtest/gtest.h>
 

@@ -16,10 +16,10 @@
 #include "tests/ui_driver/wait.h"
 #include "tests/ui_e2e/checks.h"
 #include "tests/ui_e2e/window_run.h"
-#include "tracking/exe_type.h"
-#include "tracking/run_once.h"
-#include "tracking/settings.h"
-#include "tracking/stored_run.h"
+#include "tracking/platform/exe_type.h"
+#include "tracking/settings/run_once.h"
+#include "tracking/settings/settings.h"
+#include "tracking/settings/stored_run.h"
 #include "ui/control_ids.h"
 
 #include <gtest/gtest.h>

@@ -4,8 +4,8 @@
 #include "tests/support/console_run.h"
 #include "tests/ui_driver/driver_error.h"
 #include "tests/ui_driver/wizard_map.h"
-#include "tracking/drive_rows.h"
-#include "tracking/settings_key.h"
+#include "tracking/model/drive_rows.h"
+#include "tracking/settings/settings_key.h"
 #include "ui/control_ids.h"
 
 namespace e2e {

@@ -6,7 +6,7 @@
 #include "tests/ui_driver/program.h"
 #include "tests/ui_driver/window.h"
 
-#include "tracking/settings.h"
+#include "tracking/settings/settings.h"
 
 #include <string>
 

@@ -10,7 +10,7 @@
 #include "tests/ui_driver/message_box.h"
 #include "tests/ui_driver/wait.h"
 #include "tests/ui_e2e/checks.h"
-#include "tracking/drive_rows.h"
+#include "tracking/model/drive_rows.h"
 #include "ui/control_ids.h"
 
 #include <windows.h>

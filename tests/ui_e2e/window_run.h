@@ -6,7 +6,7 @@
 
 #include "tests/support/temp_dir.h"
 #include "tests/ui_e2e/sentrix_window.h"
-#include "tracking/settings.h"
+#include "tracking/settings/settings.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "tests/support/file_fixtures.h"
 #include "tests/support/temp_dir.h"
 #include "tests/undo/other_sha256.h"
-#include "tracking/file_capture.h"
+#include "tracking/replay/file_capture.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>

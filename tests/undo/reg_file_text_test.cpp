@@ -4,7 +4,7 @@
 #include "core/long_path.h"
 #include "tests/support/file_fixtures.h"
 #include "tests/support/temp_dir.h"
-#include "tracking/reg_file_writer.h"
+#include "tracking/replay/reg_file_writer.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>

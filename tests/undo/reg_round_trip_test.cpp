@@ -10,7 +10,7 @@
 #include "tests/support/registry_fixtures.h"
 #include "tests/support/temp_dir.h"
 #include "tests/undo/regedit_run.h"
-#include "tracking/reg_file_writer.h"
+#include "tracking/replay/reg_file_writer.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
