@@ -19,9 +19,12 @@ export PACKAGE_TEST_WORK=$4
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$here/../package/package_test_lib.sh"
 
+# The package manager's schema is reference data beside the project, not
+# part of it: without it the test cannot judge a manifest, so it says so and
+# is counted as skipped rather than passed.
 if [ ! -f "$schema" ]; then
-  echo "FAIL: no installer manifest schema at $schema"
-  exit 1
+  echo "SKIPPED: no installer manifest schema at $schema"
+  exit 77
 fi
 mkdir -p "$test_work/cli"
 cp "$bin/sentrix-cli.exe" "$test_work/cli/"
