@@ -252,8 +252,6 @@ private:
     // of a resumed run (empty for none).
     static std::string OutputsWritten(const tracking::RunDescription& run);
     static std::string OutputsOnStrip(const tracking::RunDescription& run);
-    // Puts a resumed run's own parts on a run described from the controls.
-    void TakeResumedRun(tracking::RunDescription& run) const;
     // True when no file made from the report's name is there already, or the
     // user agrees to replace those that are.
     bool ReplacingOutputsAgreed();

@@ -20,6 +20,7 @@
 #include "tracking/platform/platform.h"
 #include "tracking/model/run_state.h"
 #include "tracking/model/work_file_cleanup.h"
+#include "tracking/settings/resumed_run.h"
 
 #include <richedit.h>
 
@@ -69,7 +70,7 @@ tracking::RunDescription TForm1::DescribeRun() {
     run.installExitCode = installExitCode_;
     run.installer = installer_;
     AddBackgroundChoice(run);
-    if (resumedRun_) TakeResumedRun(run);
+    if (resumedRun_) tracking::TakeResumedRunsOwn(*resumedRun_, run);
     return run;
 }
 

@@ -116,18 +116,4 @@ void TForm1::ResumeRun(const tracking::StoredRun& stored, const tracking::Loaded
     RunState = tracking::RunState::Resumed;
 }
 
-// A resumed run is the stored one, whatever the controls say now: the roots
-// of its before-pictures, the program it started and the files it writes.
-void TForm1::TakeResumedRun(tracking::RunDescription& run) const {
-    const tracking::RunDescription& own = *resumedRun_;
-    run.watchList = own.watchList;
-    run.installProgram = own.installProgram;
-    run.installer = own.installer;
-    run.jsonName = own.jsonName;
-    run.htmlName = own.htmlName;
-    run.redoRegName = own.redoRegName;
-    run.undoRegName = own.undoRegName;
-    run.captureFolder = own.captureFolder;
-}
-
 }  // namespace ui

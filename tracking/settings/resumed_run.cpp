@@ -50,4 +50,15 @@ ResumedRun ResumeStoredRun(const StoredRun& stored, const LoadedChoices& choices
     return resumed;
 }
 
+void TakeResumedRunsOwn(const RunDescription& resumed, RunDescription& run) {
+    run.watchList = resumed.watchList;
+    run.installProgram = resumed.installProgram;
+    run.installer = resumed.installer;
+    run.jsonName = resumed.jsonName;
+    run.htmlName = resumed.htmlName;
+    run.redoRegName = resumed.redoRegName;
+    run.undoRegName = resumed.undoRegName;
+    run.captureFolder = resumed.captureFolder;
+}
+
 }  // namespace tracking

@@ -34,4 +34,10 @@ struct ResumedRun {
 ResumedRun ResumeStoredRun(const StoredRun& stored, const LoadedChoices& choices,
                            const std::string& programDir);
 
+// Puts on `run` what belongs to the resumed run `resumed` whatever a front
+// end's controls say now: the roots of its before-pictures, the program it
+// started and its identity, and the files it writes beside the report. The
+// report's name, the description and the choices stay the front end's.
+void TakeResumedRunsOwn(const RunDescription& resumed, RunDescription& run);
+
 }  // namespace tracking
