@@ -42,6 +42,19 @@ bool Built(const std::string& path) {
     return ::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
+// Whether the build had the tool that makes this fixture: where it did, a
+// missing fixture is a fault of the build or of the test's folder, not a
+// reason to skip.
+bool ToolWasThere(const std::string& path) {
+#ifdef SENTRIX_NSIS_PROBES
+    if (path.ends_with(".exe")) return true;
+#endif
+#ifdef SENTRIX_MSI_PROBES
+    if (path.ends_with(".msi")) return true;
+#endif
+    return false;
+}
+
 constexpr const char* kProductCode = "{5D0B6C3E-8F21-4A7B-9C4D-2E6F1A3B5C7D}";
 constexpr const char* kUpgradeCode = "{9A8B7C6D-5E4F-4321-8765-0FEDCBA98765}";
 
@@ -65,6 +78,8 @@ TEST(InstallerIdentity, KindAndMachineOfRealFiles) {
     for (const KindCase& c : tooled) {
         if (Built(c.path))
             cases.push_back(c);
+        else if (ToolWasThere(c.path))
+            ADD_FAILURE() << c.path << " was built but is not there";
         else
             missing.push_back(c.path);
     }
@@ -78,7 +93,10 @@ TEST(InstallerIdentity, KindAndMachineOfRealFiles) {
 
 TEST(InstallerIdentity, PackageAsTheFileOfMsiexecLines) {
     const std::string built = testsupport::BuiltProgram("identity-probe-x86.msi");
-    if (!Built(built)) GTEST_SKIP() << built << " is built only where wixl is installed";
+    if (!Built(built)) {
+        ASSERT_FALSE(ToolWasThere(built)) << built << " was built but is not there";
+        GTEST_SKIP() << built << " is built only where wixl is installed";
+    }
     testsupport::TempDir dir;
     const std::string folder = dir / "with blank";
     ASSERT_TRUE(::CreateDirectoryA(folder.c_str(), nullptr));
