@@ -153,10 +153,18 @@ TEST_F(WindowRun, AReportThatFailsAtTheEndIsWrittenToAnotherNameByInstallDoneAga
     // The save dialog, used between the pictures, records its folder in the
     // user's common-dialog history: a change of Sentrix's own, left out here
     // so that the report can be held against track's.
+    // The branch is there before the run, as on any machine where a file
+    // dialog was ever used: in a fresh prefix the dialog would add the key
+    // itself, and only what lies below an ignored branch is left out.
     tracking::Settings choices = Choices();
     choices.keysToIgnore.push_back(
         "HKEY_USERS\\S-1-5-21-0-0-0-1000\\SOFTWARE\\MICROSOFT\\WINDOWS\\CURRENTVERSION\\"
         "EXPLORER\\COMDLG32");
+    core::RegKey history;
+    ASSERT_EQ(::RegCreateKeyExA(HKEY_CURRENT_USER,
+                                "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\ComDlg32",
+                                0, nullptr, 0, KEY_READ, nullptr, history.Receive(), nullptr),
+              ERROR_SUCCESS);
     SentrixWindow window("", "", choices);
     const std::string reportName = Finish(window, installer, InstallerWork());
     WaitForStatus(window, "Install may be complete.");
