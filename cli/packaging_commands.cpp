@@ -7,7 +7,6 @@
 #include "core/utf8.h"
 #include "tracking/packaging/detection_check.h"
 #include "tracking/packaging/detection_rules.h"
-#include "tracking/packaging/file_text.h"
 #include "tracking/packaging/package_facts.h"
 #include "tracking/packaging/tracked_install.h"
 #include "tracking/packaging/winget_manifest.h"
@@ -187,7 +186,7 @@ int CheckRules(const Args& args) {
     std::vector<packaging::RuleResult> results;
     try {
         results =
-            packaging::CheckDetectionRules(nlohmann::json::parse(packaging::ReadWholeFile(path)));
+            packaging::CheckDetectionRules(nlohmann::json::parse(core::ReadWholeFile(path)));
     } catch (const core::IoError& e) {
         PrintMessage(e.Path() + ": " + e.what());
         return kExitUsage;

@@ -1,7 +1,7 @@
 #include "tracking/packaging/tracked_install.h"
 
 #include "core/long_path.h"
-#include "tracking/packaging/file_text.h"
+#include "core/text_file.h"
 #include "tracking/records/summary_data.h"
 
 #include <windows.h>
@@ -123,7 +123,7 @@ std::string AppsEntry::Value(const std::string& name) const {
 }
 
 TrackedInstall ReadTrackedInstall(const std::string& path) {
-    const std::string text = ReadWholeFile(path);
+    const std::string text = core::ReadWholeFile(path);
     json report;
     try {
         report = json::parse(text);
