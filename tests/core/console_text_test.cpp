@@ -2,6 +2,7 @@
 // code page, and a character is never cut between two writes.
 
 #include "core/console_text.h"
+#include "core/long_path.h"
 #include "tests/support/console_run.h"
 #include "tests/support/temp_dir.h"
 
@@ -70,7 +71,8 @@ TEST(ConsoleText, TheConsoleProgramShowsANonAsciiNameAsCharacters) {
     const std::wstring screen = ConsoleText(console, 80 * 25);
     ::CloseHandle(console);
     ::FreeConsole();
-    EXPECT_NE(screen.find(L"r\u00E9sum\u00E9-\u20AC.json"), std::wstring::npos);
+    EXPECT_NE(screen.find(L"r\u00E9sum\u00E9-\u20AC.json"), std::wstring::npos)
+        << core::Narrow(screen);
 }
 
 }  // namespace
