@@ -113,6 +113,11 @@ protected:
 
     std::string PauseInConsole() {
         const std::string reportName = scratch / "two-phase.rpt";
+        // A window that finishes the run reads the mouse settings, which Wine
+        // keeps for the session in a volatile key that the first read makes.
+        // Read here, as on any desktop where the mouse was ever used, the key
+        // is there before the first picture whichever case starts the session.
+        ::GetDoubleClickTime();
         testsupport::ProgramRun before = testsupport::RunProgram(
             Cli("before " + CliChoices() + " --report " + Quoted(reportName)));
         EXPECT_EQ(before.exitCode, 0u) << before.err;
