@@ -52,8 +52,16 @@ ProgramRun RunProgram(const std::string& commandLine, const std::string& current
     PROCESS_INFORMATION info{};
     std::vector<char> line(commandLine.begin(), commandLine.end());
     line.push_back('\0');
-    if (!::CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
-                          currentDir.empty() ? nullptr : currentDir.c_str(), &startup, &info)) {
+    // Wine now and then fails a start with an internal error, the new
+    // process having ended before it ran; such a start is made again.
+    bool started = false;
+    for (int attempt = 0; attempt < 3 && !started; ++attempt) {
+        started = ::CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW,
+                                   nullptr, currentDir.empty() ? nullptr : currentDir.c_str(),
+                                   &startup, &info);
+        if (!started && ::GetLastError() != ERROR_INTERNAL_ERROR) break;
+    }
+    if (!started) {
         ADD_FAILURE() << "cannot start " << commandLine << ": " << ::GetLastError();
         return run;
     }
